@@ -1,0 +1,24 @@
+# GoogleTest for both builds: natively the installed package, for the
+# MinGW cross-build compiled from Debian's sources in /usr/src/googletest.
+if(NOT TOLVEN_BUILD_TESTS)
+  return()
+endif()
+enable_testing()
+if(CMAKE_CROSSCOMPILING)
+  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+  find_package(GTest REQUIRED)
+endif()
+include(GoogleTest)
+
+# tolven_add_test(NAME SOURCES... [LIBS ...]): one test executable whose cases
+# ctest discovers; under the cross-build they run through Wine.
+function(tolven_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 120)
+endfunction()

@@ -1,0 +1,90 @@
+#include "platform/ui/material/scroll_position.h"
+
+#include <algorithm>
+
+namespace ui {
+
+double ScrollPosition::clamp(double v) const { return std::clamp(v, min_, std::max(min_, max_)); }
+
+void ScrollPosition::notify() {
+  // A listener may add listeners; walk a copy.
+  auto copy = listeners_;
+  for (auto& l : copy) l();
+}
+
+void ScrollPosition::addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+
+void ScrollPosition::setPixels(double value) {
+  value = clamp(value);
+  if (value == pixels_) return;
+  pixels_ = value;
+  notify();
+}
+
+void ScrollPosition::applyDimensions(double viewportDimension, double minScrollExtent, double maxScrollExtent) {
+  const bool changed = !hasDimensions_ || viewportDimension != viewport_ || minScrollExtent != min_ ||
+                       maxScrollExtent != max_;
+  viewport_ = viewportDimension;
+  min_ = minScrollExtent;
+  max_ = std::max(minScrollExtent, maxScrollExtent);
+  hasDimensions_ = true;
+  const double clamped = clamp(pixels_);
+  if (clamped != pixels_) {
+    pixels_ = clamped;
+    notify();
+  } else if (changed) {
+    notify();
+  }
+}
+
+void ScrollPosition::jumpTo(double offset) {
+  stopAnimation();
+  setPixels(offset);
+}
+
+void ScrollPosition::scrollBy(double delta) { jumpTo(pixels_ + delta); }
+
+void ScrollPosition::animateTo(double target, async::Duration duration, const Curve& curve, async::TimePoint start,
+                               Completion done) {
+  stopAnimation();
+  target = clamp(target);
+  if (duration <= async::Duration::zero()) {
+    setPixels(target);
+    if (done) done(true);
+    return;
+  }
+  animating_ = true;
+  from_ = pixels_;
+  to_ = target;
+  start_ = start;
+  duration_ = duration;
+  curve_ = &curve;
+  done_ = std::move(done);
+}
+
+bool ScrollPosition::tick(async::TimePoint now) {
+  if (!animating_) return false;
+  const double t = std::clamp(static_cast<double>((now - start_).count()) / static_cast<double>(duration_.count()),
+                              0.0, 1.0);
+  if (t >= 1.0) {
+    setPixels(to_);
+    finishAnimation(true);
+    return false;
+  }
+  setPixels(from_ + (to_ - from_) * curve_->transform(t));
+  return true;
+}
+
+void ScrollPosition::stopAnimation() {
+  if (animating_) finishAnimation(false);
+}
+
+void ScrollPosition::finishAnimation(bool completed) {
+  animating_ = false;
+  curve_ = nullptr;
+  auto done = std::move(done_);
+  done_ = nullptr;
+  if (done) done(completed);
+}
+
+}  // namespace ui

@@ -1,0 +1,117 @@
+#include "platform/ui/material/text_editing_value.h"
+
+namespace ui::utf8 {
+
+namespace {
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+}  // namespace
+
+size_t sequenceLength(std::string_view text, size_t offset) {
+  if (offset >= text.size()) return 0;
+  const auto b0 = static_cast<unsigned char>(text[offset]);
+  size_t need;
+  char32_t min;
+  if (b0 < 0x80) return 1;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    need = 2;
+    min = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    need = 3;
+    min = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    need = 4;
+    min = 0x10000;
+  } else {
+    return 1;
+  }
+  if (offset + need > text.size()) return 1;
+  char32_t cp = b0 & (0xFF >> (need + 1));
+  for (size_t i = 1; i < need; ++i) {
+    const auto b = static_cast<unsigned char>(text[offset + i]);
+    if (!isContinuation(b)) return 1;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  // Overlong forms, surrogates and values past U+10FFFF are not characters.
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 1;
+  return need;
+}
+
+char32_t decodeAt(std::string_view text, size_t offset) {
+  const size_t n = sequenceLength(text, offset);
+  if (n == 0) return 0;
+  const auto b0 = static_cast<unsigned char>(text[offset]);
+  if (n == 1) return b0 < 0x80 ? b0 : U'\uFFFD';
+  char32_t cp = b0 & (0xFF >> (n + 1));
+  for (size_t i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(text[offset + i]) & 0x3F);
+  return cp;
+}
+
+size_t nextBoundary(std::string_view text, size_t offset) {
+  if (offset >= text.size()) return text.size();
+  return offset + sequenceLength(text, offset);
+}
+
+size_t previousBoundary(std::string_view text, size_t offset) {
+  if (offset == 0) return 0;
+  if (offset > text.size()) offset = text.size();
+  // A well-formed sequence is at most 4 bytes: try the longest start that
+  // ends exactly here, else the previous byte stands alone.
+  for (size_t len = 4; len >= 2; --len) {
+    if (offset < len) continue;
+    if (sequenceLength(text, offset - len) == len) return offset - len;
+  }
+  return offset - 1;
+}
+
+size_t floorBoundary(std::string_view text, size_t offset) {
+  if (offset >= text.size()) return text.size();
+  size_t pos = 0;
+  while (true) {
+    const size_t next = nextBoundary(text, pos);
+    if (next > offset) return pos;
+    pos = next;
+  }
+}
+
+size_t codePointIndex(std::string_view text, size_t offset) {
+  size_t count = 0;
+  for (size_t pos = 0; pos < offset && pos < text.size(); pos = nextBoundary(text, pos)) ++count;
+  return count;
+}
+
+size_t byteOffsetOfCodePoint(std::string_view text, size_t index) {
+  size_t pos = 0;
+  for (size_t i = 0; i < index && pos < text.size(); ++i) pos = nextBoundary(text, pos);
+  return pos;
+}
+
+size_t codePointCount(std::string_view text) { return codePointIndex(text, text.size()); }
+
+void append(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = U'\uFFFD';
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace ui::utf8
+
+namespace ui {
+
+TextSelection clampSelection(std::string_view text, TextSelection s) {
+  return {utf8::floorBoundary(text, s.base), utf8::floorBoundary(text, s.extent)};
+}
+
+}  // namespace ui

@@ -75,6 +75,14 @@ bool ScrollPosition::tick(async::TimePoint now) {
   return true;
 }
 
+void ScrollPosition::correctBy(double delta) {
+  pixels_ += delta;
+  if (animating_) {
+    from_ += delta;
+    to_ += delta;
+  }
+}
+
 void ScrollPosition::stopAnimation() {
   if (animating_) finishAnimation(false);
 }

@@ -54,6 +54,11 @@ class ScrollPosition {
   // Advances a running animation to `now`; returns whether it still runs.
   bool tick(async::TimePoint now);
   void stopAnimation();
+  // Layout found that the content before the viewport is `delta` longer than
+  // it had estimated: moves the offset (and a running animation's ends) by
+  // as much, so that what is on screen stays put. Notifies nobody; the
+  // layout that calls it is already under way.
+  void correctBy(double delta);
 
   void addListener(Listener listener);
   void clearListeners() { listeners_.clear(); }

@@ -88,7 +88,7 @@ void writeTextFile(const std::string& path, std::string_view text) {
 
   DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-    fail("Cannot write", path, ERROR_DIRECTORY_NOT_SUPPORTED);
+    fail("Cannot write", path, ERROR_ACCESS_DENIED);
 
   std::wstring temp;
   HANDLE created = INVALID_HANDLE_VALUE;

@@ -1,5 +1,7 @@
 #include "platform/csv/number_parse.h"
 
+#include "platform/intl/number_read.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -75,28 +77,6 @@ std::optional<int64_t> parseInteger(std::string_view s) {
                                            : -static_cast<int64_t>(magnitude);
 }
 
-// The power of ten of the first significant digit of a decimal number that
-// from_chars found out of range (so it has one).
-long long decimalMagnitude(std::string_view s) {
-  size_t ePos = s.find_first_of("eE");
-  std::string_view mantissa = s.substr(0, ePos);
-  long long exponent = 0;
-  if (ePos != std::string_view::npos) {
-    size_t i = ePos + 1;
-    bool negative = s[i] == '-';
-    if (s[i] == '+' || s[i] == '-') ++i;
-    for (; i < s.size(); ++i) exponent = std::min(exponent * 10 + (s[i] - '0'), 1000000000LL);
-    if (negative) exponent = -exponent;
-  }
-  size_t point = mantissa.find('.');
-  if (point == std::string_view::npos) point = mantissa.size();
-  size_t first = mantissa.find_first_of("123456789");
-  if (first == std::string_view::npos) return -1;  // zero never overflows
-  long long position = first < point ? static_cast<long long>(point - first - 1)
-                                     : -static_cast<long long>(first - point);
-  return position + exponent;
-}
-
 std::optional<double> parseDouble(std::string_view s) {
   bool negative = false;
   if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
@@ -125,14 +105,7 @@ std::optional<double> parseDouble(std::string_view s) {
   }
   if (i != s.size()) return std::nullopt;
 
-  double value = 0;
-  auto result = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Too large becomes infinite and too small zero, as IEEE rounding does.
-    value = decimalMagnitude(s) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-  } else if (result.ec != std::errc() || result.ptr != s.data() + s.size()) {
-    return std::nullopt;
-  }
+  double value = intl::readDecimal(s);
   return negative ? -value : value;
 }
 

@@ -14,11 +14,23 @@ else()
 endif()
 include(GoogleTest)
 
+# Under the cross-build the test programs run through Wine (the toolchain's
+# emulator), so their cases are listed when ctest starts, inside the Wine
+# prefix and display that the test run set up, not while building.
+if(CMAKE_CROSSCOMPILING)
+  set(TOLVEN_DISCOVERY_MODE PRE_TEST)
+else()
+  set(TOLVEN_DISCOVERY_MODE POST_BUILD)
+endif()
+
 # tolven_add_test(NAME SOURCES... [LIBS ...]): one test executable whose cases
-# ctest discovers; under the cross-build they run through Wine.
+# ctest discovers, one ctest test per case.
 function(tolven_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE ${TOLVEN_DISCOVERY_MODE}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 120)
 endfunction()

@@ -1,0 +1,80 @@
+#pragma once
+// A handle on one open database connection of a DatabaseFactory.
+//
+// Lifecycle of a handle (one per connection, shared by every holder):
+//   open    openDatabase() answered with it; statements go to the worker.
+//   closed  close() was called through any holder. The connection ends for
+//           every holder once the statements issued before the close have run;
+//           every statement issued later fails at once with a
+//           DatabaseException whose message is "error database_closed".
+//           close() again does nothing. The factory forgets the path, so the
+//           next openDatabase() of it makes a new connection.
+// A statement that fails leaves the connection open; it stays shared under
+// its path until somebody closes it.
+//
+// Threads: a handle belongs to the thread of the event loop that opened it.
+// Every call returns at once; its statement runs on the factory's worker and
+// the future completes on the calling thread's event loop (a posted task; the
+// awaiting coroutine resumes in that task's microtasks).
+// Order: statements through one handle run one at a time, in the order the
+// calls were made; answers arrive in that order too.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/async/future.h"
+#include "platform/sqlite/record.h"
+#include "platform/sqlite/value.h"
+
+namespace sqlite {
+
+namespace detail {
+struct HandleState;
+}
+
+class Database {
+ public:
+  // No connection: every statement fails with "error database_closed".
+  Database() = default;
+
+  // The absolute, normalised path it was opened with ("" for the private
+  // temporary database, ":memory:" for an in-memory one).
+  const std::string& path() const;
+  // False once close() was called through any holder.
+  bool isOpen() const;
+
+  // Each runs exactly one statement; `args` are bound to its parameters in
+  // order (their number must match).
+  async::Future<std::vector<Record>> rawQuery(std::string sql, std::vector<Value> args = {}) const;
+  // The row id of the last row inserted through this connection.
+  async::Future<int64_t> rawInsert(std::string sql, std::vector<Value> args = {}) const;
+  // The number of rows deleted.
+  async::Future<int64_t> rawDelete(std::string sql, std::vector<Value> args = {}) const;
+  async::Future<void> execute(std::string sql, std::vector<Value> args = {}) const;
+
+  // INSERT INTO table (columns of `values`, in order) VALUES (?, ...), one
+  // parameter per column; an empty Record inserts DEFAULT VALUES. The row id.
+  async::Future<int64_t> insert(std::string table, Record values) const;
+  // UPDATE table SET c1 = ?, ... [WHERE where]; the values of `values` are
+  // bound first, then `whereArgs`. `where` is SQL text and must never carry
+  // outside input: pass values as arguments. The number of rows changed.
+  async::Future<int64_t> update(std::string table, Record values, std::string where = {},
+                                std::vector<Value> whereArgs = {}) const;
+  // DELETE FROM table: every row. The number of rows deleted.
+  async::Future<int64_t> deleteAll(std::string table) const;
+  // Table and column names above are written as SQL identifiers: as they
+  // stand when they are plain names and no keyword, otherwise quoted.
+
+  async::Future<void> close() const;
+
+  bool operator==(const Database& other) const { return state_ == other.state_; }
+
+ private:
+  friend class DatabaseFactory;
+  explicit Database(std::shared_ptr<detail::HandleState> state) : state_(std::move(state)) {}
+  std::shared_ptr<detail::HandleState> state_;
+};
+
+}  // namespace sqlite

@@ -1,0 +1,111 @@
+#pragma once
+// Inside the database factory: the state shared by the factory and its
+// handles. Not for use outside platform/sqlite.
+//
+// Who touches what:
+//  - `byPath` and `byId` (the open connections) only on the worker thread;
+//  - `handles` (the handle of each open connection, so that every holder
+//    shares one) on the loop thread, under `handlesMutex` for safety;
+//  - HandleState::closed on the loop thread of its handle.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/async/future.h"
+#include "platform/sqlite/database_exception.h"
+#include "platform/sqlite/database_factory.h"
+#include "platform/sqlite/sqlite_connection.h"
+#include "platform/sqlite/worker.h"
+
+namespace sqlite::detail {
+
+struct Core;
+
+struct HandleState {
+  std::weak_ptr<Core> core;
+  uint64_t id = 0;
+  std::string path;
+  bool closed = false;
+};
+
+struct Core {
+  explicit Core(DatabaseFactory::Options o);
+  ~Core() { shutdown(); }
+  // Runs the calls already made, joins the worker and closes every connection.
+  void shutdown();
+
+  // Runs `work` on the worker and completes the future with its result (or
+  // its exception) on the calling thread's loop.
+  template <class T, class Work>
+  async::Future<T> call(Work work);
+
+  // Worker thread.
+  uint64_t openOnWorker(const std::string& path);
+  SqliteConnection& connectionOnWorker(uint64_t id, const std::string& sql, const std::string& path);
+  void closeOnWorker(uint64_t id);
+  SqliteConnection::Outcome runOnWorker(uint64_t id, const std::string& path, const std::string& sql,
+                                        const std::vector<Value>& args);
+
+  // Loop thread.
+  std::shared_ptr<HandleState> handleFor(uint64_t id, const std::string& path, const std::shared_ptr<Core>& self);
+  void forget(uint64_t id);
+
+  DatabaseFactory::Options options;
+
+  struct Open {
+    uint64_t id;
+    std::unique_ptr<SqliteConnection> connection;
+  };
+  std::map<std::string, Open> byPath;
+  std::map<uint64_t, SqliteConnection*> byId;
+  uint64_t nextId = 1;
+
+  std::mutex handlesMutex;
+  std::map<uint64_t, std::shared_ptr<HandleState>> handles;
+
+  // Last, so that it stops (running what is queued) before the maps go.
+  Worker worker;
+};
+
+template <class T, class Work>
+async::Future<T> Core::call(Work work) {
+  async::Completer<T> completer;
+  async::Future<T> future = completer.future();
+  async::EventLoop* loop = &completer.loop();
+  bool taken = worker.submit([loop, completer, work = std::move(work)]() mutable {
+    std::exception_ptr error;
+    std::optional<std::conditional_t<std::is_void_v<T>, int, T>> value;
+    try {
+      if constexpr (std::is_void_v<T>) {
+        work();
+        value.emplace(0);
+      } else {
+        value.emplace(work());
+      }
+    } catch (...) {
+      error = std::current_exception();
+    }
+    // The completer moves into the answer, so its state is only ever
+    // released on the loop thread.
+    loop->post([completer = std::move(completer), value = std::move(value), error]() mutable {
+      if (error) {
+        completer.completeError(error);
+      } else if constexpr (std::is_void_v<T>) {
+        completer.complete();
+      } else {
+        completer.complete(std::move(*value));
+      }
+    });
+  });
+  if (!taken) completer.completeError(std::make_exception_ptr(DatabaseException::raised(kDatabaseClosed)));
+  return future;
+}
+
+}  // namespace sqlite::detail

@@ -1,0 +1,5 @@
+#include "platform/sqlite/binding.h"
+
+namespace sqlite {
+const char* Binding::plainLibraryName() { return "sqlite3.dll"; }
+}  // namespace sqlite

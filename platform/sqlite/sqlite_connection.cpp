@@ -1,0 +1,146 @@
+#include "platform/sqlite/sqlite_connection.h"
+
+#include <cctype>
+
+#include "platform/sqlite/database_exception.h"
+
+namespace sqlite {
+
+namespace {
+
+// Finalizes on every way out of run().
+struct StatementOwner {
+  const capi::Api& api;
+  capi::sqlite3_stmt* stmt = nullptr;
+  ~StatementOwner() {
+    if (stmt) api.finalize(stmt);
+  }
+};
+
+bool onlyBlanksAndComments(const capi::Api& api, capi::sqlite3* db, const char* tail) {
+  capi::sqlite3_stmt* next = nullptr;
+  const char* rest = nullptr;
+  int rc = api.prepare_v2(db, tail, -1, &next, &rest);
+  if (next) api.finalize(next);
+  return rc == capi::kOk && next == nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const Binding& binding, const std::string& fileName) {
+  const capi::Api& api = binding.api();
+  capi::sqlite3* db = nullptr;
+  int rc = api.open_v2(fileName.c_str(), &db, capi::kOpenReadWrite | capi::kOpenCreate, nullptr);
+  if (rc != capi::kOk) {
+    std::string message = db ? api.errmsg(db) : api.errstr(rc);
+    int code = db ? api.extended_errcode(db) : rc;
+    api.close_v2(db);
+    throw DatabaseException::fromSqlite(message, code, api.errstr(code), {}, fileName.empty() ? "(temporary database)" : fileName);
+  }
+  api.extended_result_codes(db, 1);
+  // Double-quoted names are names, never string literals: a misspelt column
+  // must fail rather than compare against its own name.
+  api.db_config(db, capi::kDbConfigDqsDml, 0, static_cast<int*>(nullptr));
+  api.db_config(db, capi::kDbConfigDqsDdl, 0, static_cast<int*>(nullptr));
+  return std::unique_ptr<SqliteConnection>(new SqliteConnection(api, db, fileName));
+}
+
+SqliteConnection::~SqliteConnection() { api_.close_v2(db_); }
+
+void SqliteConnection::fail(const std::string& sql) const {
+  int code = api_.extended_errcode(db_);
+  throw DatabaseException::fromSqlite(api_.errmsg(db_), code, api_.errstr(code), sql,
+                                      fileName_.empty() ? "(temporary database)" : fileName_);
+}
+
+SqliteConnection::Outcome SqliteConnection::run(const std::string& sql, const std::vector<Value>& args) {
+  const std::string where = fileName_.empty() ? "(temporary database)" : fileName_;
+  StatementOwner owner{api_};
+  const char* tail = nullptr;
+  if (api_.prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()) + 1, &owner.stmt, &tail) != capi::kOk) fail(sql);
+  if (!owner.stmt) throw DatabaseException::raised("error: no statement", sql, where);
+  if (tail && *tail && !onlyBlanksAndComments(api_, db_, tail))
+    throw DatabaseException::raised("error: more than one statement", sql, where);
+
+  int parameters = api_.bind_parameter_count(owner.stmt);
+  if (parameters != static_cast<int>(args.size()))
+    throw DatabaseException::raised("error: " + std::to_string(args.size()) + " arguments for " +
+                                        std::to_string(parameters) + " parameters",
+                                    sql, where);
+  for (int i = 0; i < parameters; ++i) {
+    const Value& v = args[static_cast<size_t>(i)];
+    int rc = capi::kOk;
+    switch (v.type()) {
+      case Value::Type::Null:
+        rc = api_.bind_null(owner.stmt, i + 1);
+        break;
+      case Value::Type::Integer:
+        rc = api_.bind_int64(owner.stmt, i + 1, v.integer());
+        break;
+      case Value::Type::Real:
+        rc = api_.bind_double(owner.stmt, i + 1, v.real());
+        break;
+      case Value::Type::Text:
+        rc = api_.bind_text(owner.stmt, i + 1, v.text().data(), static_cast<int>(v.text().size()), capi::transient());
+        break;
+      case Value::Type::Bytes: {
+        // A null pointer would bind NULL; an empty blob needs a real address.
+        static const uint8_t kEmpty = 0;
+        const uint8_t* data = v.bytes().empty() ? &kEmpty : v.bytes().data();
+        rc = api_.bind_blob(owner.stmt, i + 1, data, static_cast<int>(v.bytes().size()), capi::transient());
+        break;
+      }
+    }
+    if (rc != capi::kOk) fail(sql);
+  }
+
+  Outcome outcome;
+  int columns = api_.column_count(owner.stmt);
+  for (;;) {
+    int rc = api_.step(owner.stmt);
+    if (rc == capi::kDone) break;
+    if (rc != capi::kRow) fail(sql);
+    Record row;
+    for (int c = 0; c < columns; ++c) {
+      const char* name = api_.column_name(owner.stmt, c);
+      switch (api_.column_type(owner.stmt, c)) {
+        case capi::kInteger:
+          row.append(name, Value(api_.column_int64(owner.stmt, c)));
+          break;
+        case capi::kFloat:
+          row.append(name, Value(api_.column_double(owner.stmt, c)));
+          break;
+        case capi::kText: {
+          const auto* text = reinterpret_cast<const char*>(api_.column_text(owner.stmt, c));
+          row.append(name, Value(std::string(text, static_cast<size_t>(api_.column_bytes(owner.stmt, c)))));
+          break;
+        }
+        case capi::kBlob: {
+          const auto* data = static_cast<const uint8_t*>(api_.column_blob(owner.stmt, c));
+          size_t size = static_cast<size_t>(api_.column_bytes(owner.stmt, c));
+          row.append(name, Value(Bytes(data, data + size)));
+          break;
+        }
+        default:
+          row.append(name, Value());
+          break;
+      }
+    }
+    outcome.rows.push_back(std::move(row));
+  }
+  outcome.changes = api_.changes(db_);
+  outcome.lastInsertRowId = api_.last_insert_rowid(db_);
+  return outcome;
+}
+
+std::string SqliteConnection::identifier(const std::string& name) const {
+  bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) plain = false;
+  if (plain && !api_.keyword_check(name.data(), static_cast<int>(name.size()))) return name;
+  std::string quoted = "\"";
+  for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+}  // namespace sqlite

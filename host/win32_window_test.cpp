@@ -118,7 +118,9 @@ TEST_F(Win32WindowTest, OpenCreatesAHiddenWindowScaledToTheDpiOfTheMonitorNeares
                 ScaleToDpi(10, scale) + ScaleToDpi(720, scale)};
   EXPECT_TRUE(SameRect(WindowRect(handle), expected))
       << Describe(WindowRect(handle)) << " at " << dpi << " DPI, expected " << Describe(expected);
-  if (dpi == 96) EXPECT_TRUE(SameRect(WindowRect(handle), RECT{10, 10, 1290, 730}));
+  if (dpi == 96) {
+    EXPECT_TRUE(SameRect(WindowRect(handle), RECT{10, 10, 1290, 730}));
+  }
 
   wchar_t title[32] = {};
   GetWindowTextW(handle, title, 32);
@@ -254,7 +256,6 @@ TEST_F(Win32WindowTest, SizeAndActivationMoveAndFocusNothingBeforeContentIsSet) 
   ASSERT_NE(child, nullptr);
   ProbeWindow window;
   ASSERT_TRUE(window.Open(L"empty", 10, 10, 300, 200));
-  ShowWindow(holder.handle, SW_SHOW);
   SetFocus(holder.handle);
   ASSERT_EQ(GetFocus(), holder.handle);
 
@@ -275,7 +276,6 @@ TEST_F(Win32WindowTest, ContentIsReparentedFittedAndFocusedAndFollowsSizeAndActi
   ASSERT_NE(child, nullptr);
   ProbeWindow window;
   ASSERT_TRUE(window.Open(L"content", 10, 10, 300, 200));
-  window.ShowNormal();
 
   window.SetContent(child);
   EXPECT_EQ(window.content(), child);
@@ -291,7 +291,6 @@ TEST_F(Win32WindowTest, ContentIsReparentedFittedAndFocusedAndFollowsSizeAndActi
 
   // Activation and deactivation alike give the child the focus.
   for (WPARAM state : {static_cast<WPARAM>(WA_INACTIVE), static_cast<WPARAM>(WA_ACTIVE)}) {
-    ShowWindow(holder.handle, SW_SHOW);
     SetFocus(holder.handle);
     ASSERT_EQ(GetFocus(), holder.handle);
     EXPECT_EQ(SendMessageW(window.handle(), WM_ACTIVATE, state, 0), 0);

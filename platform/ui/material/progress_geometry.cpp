@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/material/curves.h"
+#include "platform/ui/material/cubic_bezier.h"
 
 namespace ui {
 
@@ -13,8 +13,8 @@ ProgressArc IndeterminateProgress::arcAt(async::Duration elapsed) {
   const auto cycleIndex = elapsed.count() / kCycle.count();
   const double p = static_cast<double>(elapsed.count() % kCycle.count()) / static_cast<double>(kCycle.count());
 
-  const double head = Curves::easeInOut.transform(std::min(1.0, p * 2)) * kGrowth;
-  const double tail = Curves::easeInOut.transform(std::max(0.0, p * 2 - 1)) * kGrowth;
+  const double head = kEaseInOutBezier.solve(std::min(1.0, p * 2)) * kGrowth;
+  const double tail = kEaseInOutBezier.solve(std::max(0.0, p * 2 - 1)) * kGrowth;
   const double cycles = static_cast<double>(cycleIndex) + p;
   const double base = -kPi / 2 + static_cast<double>(cycleIndex) * kGrowth + cycles * kSpinPerCycle;
 

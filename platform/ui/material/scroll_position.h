@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/async/clock.h"
-#include "platform/ui/material/curves.h"
+#include "platform/ui/animation.h"
 
 namespace ui {
 

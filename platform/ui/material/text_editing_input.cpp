@@ -82,14 +82,14 @@ bool applyEditingKey(TextEditingValue& value, uint32_t keyCode, EditModifiers m,
 bool applyEditingChar(TextEditingValue& value, char32_t cp) {
   if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
   std::string s;
-  utf8::append(s, cp);
+  codepoint::append(s, cp);
   value = textedit::insertText(value, s);
   return true;
 }
 
 TextEditingValue TextSelectionGesture::pointerDown(const TextEditingValue& value, size_t offset, uint32_t clickCount,
                                                    bool shift) {
-  offset = utf8::floorBoundary(value.text, offset);
+  offset = codepoint::floor(value.text, offset);
   if (clickCount >= 2) {
     byWord_ = true;
     anchor_ = textedit::wordAt(value.text, offset);
@@ -102,7 +102,7 @@ TextEditingValue TextSelectionGesture::pointerDown(const TextEditingValue& value
 }
 
 TextEditingValue TextSelectionGesture::pointerDrag(const TextEditingValue& value, size_t offset) const {
-  offset = utf8::floorBoundary(value.text, offset);
+  offset = codepoint::floor(value.text, offset);
   if (!byWord_) return TextEditingValue(value.text, TextSelection{anchor_.base, offset});
   // Word-wise: keep the whole first word, and grow to whole words on the side
   // the pointer went to.

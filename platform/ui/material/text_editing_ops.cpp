@@ -9,7 +9,7 @@ namespace {
 enum class CharClass { Space, Punctuation, Word };
 
 CharClass classAt(std::string_view text, size_t offset) {
-  const char32_t c = utf8::decodeAt(text, offset);
+  const char32_t c = codepoint::decodeAt(text, offset);
   if (c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'\u3000' || (c >= U'\u2000' && c <= U'\u200A'))
     return CharClass::Space;
   if (c >= 0x80) return CharClass::Word;
@@ -37,14 +37,14 @@ TextEditingValue deleteSelection(const TextEditingValue& value) {
 size_t previousWordStart(std::string_view text, size_t offset) {
   size_t pos = offset;
   while (pos > 0) {
-    const size_t prev = utf8::previousBoundary(text, pos);
+    const size_t prev = codepoint::previous(text, pos);
     if (classAt(text, prev) != CharClass::Space) break;
     pos = prev;
   }
   if (pos == 0) return 0;
-  const CharClass cls = classAt(text, utf8::previousBoundary(text, pos));
+  const CharClass cls = classAt(text, codepoint::previous(text, pos));
   while (pos > 0) {
-    const size_t prev = utf8::previousBoundary(text, pos);
+    const size_t prev = codepoint::previous(text, pos);
     if (classAt(text, prev) != cls) break;
     pos = prev;
   }
@@ -56,25 +56,25 @@ size_t nextWordStart(std::string_view text, size_t offset) {
   if (pos >= text.size()) return text.size();
   const CharClass cls = classAt(text, pos);
   if (cls != CharClass::Space) {
-    while (pos < text.size() && classAt(text, pos) == cls) pos = utf8::nextBoundary(text, pos);
+    while (pos < text.size() && classAt(text, pos) == cls) pos = codepoint::next(text, pos);
   }
-  while (pos < text.size() && classAt(text, pos) == CharClass::Space) pos = utf8::nextBoundary(text, pos);
+  while (pos < text.size() && classAt(text, pos) == CharClass::Space) pos = codepoint::next(text, pos);
   return pos;
 }
 
 TextSelection wordAt(std::string_view text, size_t offset) {
   if (text.empty()) return {0, 0};
-  size_t at = utf8::floorBoundary(text, offset);
-  if (at >= text.size()) at = utf8::previousBoundary(text, text.size());
+  size_t at = codepoint::floor(text, offset);
+  if (at >= text.size()) at = codepoint::previous(text, text.size());
   const CharClass cls = classAt(text, at);
   size_t start = at;
   while (start > 0) {
-    const size_t prev = utf8::previousBoundary(text, start);
+    const size_t prev = codepoint::previous(text, start);
     if (classAt(text, prev) != cls) break;
     start = prev;
   }
   size_t end = at;
-  while (end < text.size() && classAt(text, end) == cls) end = utf8::nextBoundary(text, end);
+  while (end < text.size() && classAt(text, end) == cls) end = codepoint::next(text, end);
   return {start, end};
 }
 
@@ -86,7 +86,7 @@ TextEditingValue deleteBackward(const TextEditingValue& value, bool byWord) {
   if (!value.selection.isCollapsed()) return deleteSelection(value);
   const size_t caret = value.caret();
   if (caret == 0) return value;
-  const size_t from = byWord ? previousWordStart(value.text, caret) : utf8::previousBoundary(value.text, caret);
+  const size_t from = byWord ? previousWordStart(value.text, caret) : codepoint::previous(value.text, caret);
   return replaceRange(value, from, caret, {});
 }
 
@@ -94,13 +94,13 @@ TextEditingValue deleteForward(const TextEditingValue& value, bool byWord) {
   if (!value.selection.isCollapsed()) return deleteSelection(value);
   const size_t caret = value.caret();
   if (caret >= value.text.size()) return value;
-  const size_t to = byWord ? nextWordStart(value.text, caret) : utf8::nextBoundary(value.text, caret);
+  const size_t to = byWord ? nextWordStart(value.text, caret) : codepoint::next(value.text, caret);
   return replaceRange(value, caret, to, {});
 }
 
 TextEditingValue placeCaret(const TextEditingValue& value, size_t offset, bool extend) {
   TextEditingValue out = value;
-  offset = utf8::floorBoundary(value.text, offset);
+  offset = codepoint::floor(value.text, offset);
   out.selection = extend ? TextSelection{value.selection.base, offset} : TextSelection::collapsed(offset);
   return out;
 }
@@ -109,7 +109,7 @@ TextEditingValue moveLeft(const TextEditingValue& value, bool byWord, bool exten
   const auto& s = value.selection;
   if (!extend && !s.isCollapsed() && !byWord) return placeCaret(value, s.start(), false);
   const size_t from = extend ? s.extent : s.start();
-  const size_t to = byWord ? previousWordStart(value.text, from) : utf8::previousBoundary(value.text, from);
+  const size_t to = byWord ? previousWordStart(value.text, from) : codepoint::previous(value.text, from);
   return placeCaret(value, to, extend);
 }
 
@@ -117,7 +117,7 @@ TextEditingValue moveRight(const TextEditingValue& value, bool byWord, bool exte
   const auto& s = value.selection;
   if (!extend && !s.isCollapsed() && !byWord) return placeCaret(value, s.end(), false);
   const size_t from = extend ? s.extent : s.end();
-  const size_t to = byWord ? nextWordStart(value.text, from) : utf8::nextBoundary(value.text, from);
+  const size_t to = byWord ? nextWordStart(value.text, from) : codepoint::next(value.text, from);
   return placeCaret(value, to, extend);
 }
 
@@ -149,7 +149,7 @@ size_t offsetForX(std::string_view text, std::span<const float> edges, float x) 
   } else if (index > 0 && std::fabs(x - edges[index - 1]) <= std::fabs(edges[index] - x)) {
     index -= 1;
   }
-  return utf8::byteOffsetOfCodePoint(text, index);
+  return codepoint::byteOffsetOf(text, index);
 }
 
 std::string_view firstLine(std::string_view text) {

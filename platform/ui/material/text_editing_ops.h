@@ -37,7 +37,7 @@ size_t nextWordStart(std::string_view text, size_t offset);
 TextSelection wordAt(std::string_view text, size_t offset);
 
 // The boundary nearest to `x`, given the x offset of every code-point
-// boundary of `text` (edges.size() == codePointCount(text) + 1, as the
+// boundary of `text` (edges.size() == codepoint::count(text) + 1, as the
 // engine's text measurement reports them). Returns a byte offset.
 size_t offsetForX(std::string_view text, std::span<const float> edges, float x);
 

@@ -257,11 +257,11 @@ TEST(TextEditing, PressesAndDragsSelectLikeAWindowsEditBox) {
 TEST(TextEditing, StrayBytesCountAsOneCodePointEach) {
   // A lone continuation byte and a truncated sequence are each one step.
   const std::string text = "a\x80" "b\xE2\x82";
-  EXPECT_EQ(utf8::codePointCount(text), 5u);
-  EXPECT_EQ(utf8::nextBoundary(text, 1), 2u);
-  EXPECT_EQ(utf8::previousBoundary(text, 5), 4u);
-  EXPECT_EQ(utf8::previousBoundary("a\x80\xC3\xA9", 4), 2u);
-  EXPECT_EQ(utf8::previousBoundary("a\x80\xC3\xA9", 2), 1u);
+  EXPECT_EQ(codepoint::count(text), 5u);
+  EXPECT_EQ(codepoint::next(text, 1), 2u);
+  EXPECT_EQ(codepoint::previous(text, 5), 4u);
+  EXPECT_EQ(codepoint::previous("a\x80\xC3\xA9", 4), 2u);
+  EXPECT_EQ(codepoint::previous("a\x80\xC3\xA9", 2), 1u);
 }
 
 }  // namespace

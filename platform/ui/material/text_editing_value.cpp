@@ -1,12 +1,12 @@
 #include "platform/ui/material/text_editing_value.h"
 
-namespace ui::utf8 {
+namespace ui::codepoint {
 
 namespace {
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 }  // namespace
 
-size_t sequenceLength(std::string_view text, size_t offset) {
+size_t lengthAt(std::string_view text, size_t offset) {
   if (offset >= text.size()) return 0;
   const auto b0 = static_cast<unsigned char>(text[offset]);
   size_t need;
@@ -37,7 +37,7 @@ size_t sequenceLength(std::string_view text, size_t offset) {
 }
 
 char32_t decodeAt(std::string_view text, size_t offset) {
-  const size_t n = sequenceLength(text, offset);
+  const size_t n = lengthAt(text, offset);
   if (n == 0) return 0;
   const auto b0 = static_cast<unsigned char>(text[offset]);
   if (n == 1) return b0 < 0x80 ? b0 : U'\uFFFD';
@@ -46,46 +46,46 @@ char32_t decodeAt(std::string_view text, size_t offset) {
   return cp;
 }
 
-size_t nextBoundary(std::string_view text, size_t offset) {
+size_t next(std::string_view text, size_t offset) {
   if (offset >= text.size()) return text.size();
-  return offset + sequenceLength(text, offset);
+  return offset + lengthAt(text, offset);
 }
 
-size_t previousBoundary(std::string_view text, size_t offset) {
+size_t previous(std::string_view text, size_t offset) {
   if (offset == 0) return 0;
   if (offset > text.size()) offset = text.size();
   // A well-formed sequence is at most 4 bytes: try the longest start that
   // ends exactly here, else the previous byte stands alone.
   for (size_t len = 4; len >= 2; --len) {
     if (offset < len) continue;
-    if (sequenceLength(text, offset - len) == len) return offset - len;
+    if (lengthAt(text, offset - len) == len) return offset - len;
   }
   return offset - 1;
 }
 
-size_t floorBoundary(std::string_view text, size_t offset) {
+size_t floor(std::string_view text, size_t offset) {
   if (offset >= text.size()) return text.size();
   size_t pos = 0;
   while (true) {
-    const size_t next = nextBoundary(text, pos);
-    if (next > offset) return pos;
-    pos = next;
+    const size_t after = next(text, pos);
+    if (after > offset) return pos;
+    pos = after;
   }
 }
 
-size_t codePointIndex(std::string_view text, size_t offset) {
-  size_t count = 0;
-  for (size_t pos = 0; pos < offset && pos < text.size(); pos = nextBoundary(text, pos)) ++count;
-  return count;
+size_t indexOf(std::string_view text, size_t offset) {
+  size_t n = 0;
+  for (size_t pos = 0; pos < offset && pos < text.size(); pos = next(text, pos)) ++n;
+  return n;
 }
 
-size_t byteOffsetOfCodePoint(std::string_view text, size_t index) {
+size_t byteOffsetOf(std::string_view text, size_t index) {
   size_t pos = 0;
-  for (size_t i = 0; i < index && pos < text.size(); ++i) pos = nextBoundary(text, pos);
+  for (size_t i = 0; i < index && pos < text.size(); ++i) pos = next(text, pos);
   return pos;
 }
 
-size_t codePointCount(std::string_view text) { return codePointIndex(text, text.size()); }
+size_t count(std::string_view text) { return indexOf(text, text.size()); }
 
 void append(std::string& out, char32_t cp) {
   if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = U'\uFFFD';
@@ -106,12 +106,12 @@ void append(std::string& out, char32_t cp) {
   }
 }
 
-}  // namespace ui::utf8
+}  // namespace ui::codepoint
 
 namespace ui {
 
 TextSelection clampSelection(std::string_view text, TextSelection s) {
-  return {utf8::floorBoundary(text, s.base), utf8::floorBoundary(text, s.extent)};
+  return {codepoint::floor(text, s.base), codepoint::floor(text, s.extent)};
 }
 
 }  // namespace ui

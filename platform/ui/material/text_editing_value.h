@@ -44,25 +44,25 @@ struct TextEditingValue {
   bool operator==(const TextEditingValue&) const = default;
 };
 
-namespace utf8 {
+namespace codepoint {
 
 // Length in bytes of the code point that starts at `offset` (1 for a stray byte).
-size_t sequenceLength(std::string_view text, size_t offset);
+size_t lengthAt(std::string_view text, size_t offset);
 // Offset of the next / previous code-point boundary (clamped to the text).
-size_t nextBoundary(std::string_view text, size_t offset);
-size_t previousBoundary(std::string_view text, size_t offset);
+size_t next(std::string_view text, size_t offset);
+size_t previous(std::string_view text, size_t offset);
 // Decodes the code point at `offset`; a stray byte decodes to U+FFFD.
 char32_t decodeAt(std::string_view text, size_t offset);
 // Moves `offset` back to the boundary at or before it.
-size_t floorBoundary(std::string_view text, size_t offset);
+size_t floor(std::string_view text, size_t offset);
 // Number of code points in text[0, offset).
-size_t codePointIndex(std::string_view text, size_t offset);
+size_t indexOf(std::string_view text, size_t offset);
 // Byte offset of code point number `index` (the text's size past the end).
-size_t byteOffsetOfCodePoint(std::string_view text, size_t index);
-size_t codePointCount(std::string_view text);
+size_t byteOffsetOf(std::string_view text, size_t index);
+size_t count(std::string_view text);
 void append(std::string& out, char32_t codePoint);
 
-}  // namespace utf8
+}  // namespace codepoint
 
 // Puts both ends of the selection on boundaries inside the text.
 TextSelection clampSelection(std::string_view text, TextSelection selection);

@@ -1,4 +1,4 @@
-#include "platform/ui/material/curves.h"
+#include "platform/ui/material/cubic_bezier.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,17 +18,12 @@ double bezierSlope(double p1, double p2, double s) {
   return 3 * u * u * p1 + 6 * u * s * (p2 - p1) + 3 * s * s * (1 - p2);
 }
 
-const LinearCurve kLinear;
-const CubicCurve kEaseInOut(0.42, 0.0, 0.58, 1.0);
-
 }  // namespace
 
-double LinearCurve::transform(double t) const { return std::clamp(t, 0.0, 1.0); }
+double CubicBezier::xAt(double s) const { return bezier(a_, c_, s); }
+double CubicBezier::yAt(double s) const { return bezier(b_, d_, s); }
 
-double CubicCurve::xAt(double s) const { return bezier(a_, c_, s); }
-double CubicCurve::yAt(double s) const { return bezier(b_, d_, s); }
-
-double CubicCurve::transform(double x) const {
+double CubicBezier::solve(double x) const {
   x = std::clamp(x, 0.0, 1.0);
   if (x == 0.0 || x == 1.0) return x;
   // Newton from s = x converges in a few steps where the slope is healthy;
@@ -53,8 +48,5 @@ double CubicCurve::transform(double x) const {
   }
   return yAt((lo + hi) / 2);
 }
-
-const Curve& Curves::linear = kLinear;
-const Curve& Curves::easeInOut = kEaseInOut;
 
 }  // namespace ui

@@ -23,14 +23,21 @@ else()
   set(TOLVEN_DISCOVERY_MODE POST_BUILD)
 endif()
 
-# tolven_add_test(NAME SOURCES... [LIBS ...]): one test executable whose cases
-# ctest discovers, one ctest test per case.
+# tolven_add_test(NAME SOURCES... [LIBS ...] [DESKTOP]): one test executable
+# whose cases ctest discovers, one ctest test per case. DESKTOP: the cases
+# need the virtual display to themselves (foreground window, focus, mouse,
+# screenshots), so they run one at a time among all DESKTOP tests, while
+# other tests still run beside them.
 function(tolven_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set(properties TIMEOUT 120)
+  if(T_DESKTOP)
+    list(APPEND properties RESOURCE_LOCK desktop)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE ${TOLVEN_DISCOVERY_MODE}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES ${properties})
 endfunction()

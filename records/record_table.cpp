@@ -1,0 +1,71 @@
+#include "records/record_table.h"
+
+#include <array>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/sqlite/database_factory.h"
+
+namespace app {
+
+namespace {
+
+// The only names that reach the SQL text of an update.
+constexpr std::array<std::string_view, 4> kColumns = {"UID", "Name", "Grp", "AccTime"};
+
+// Each call and its co_await are separate statements: GCC 12 mishandles some
+// temporaries inside a co_await expression.
+
+}  // namespace
+
+async::Future<void> addNewRow(std::string path, sqlite::Record row) {
+  async::Future<sqlite::Database> opening = sqlite::defaultDatabaseFactory()->openDatabase(path);
+  sqlite::Database db = co_await opening;
+  async::Future<int64_t> inserting = db.insert("data", std::move(row));
+  co_await inserting;
+  async::Future<void> closing = db.close();
+  co_await closing;
+}
+
+async::Future<std::vector<sqlite::Record>> readRecord(std::string path) {
+  async::Future<sqlite::Database> opening = sqlite::defaultDatabaseFactory()->openDatabase(path);
+  sqlite::Database db = co_await opening;
+  async::Future<std::vector<sqlite::Record>> querying = db.rawQuery("SELECT * FROM data");
+  std::vector<sqlite::Record> rows = co_await querying;
+  async::Future<void> closing = db.close();
+  co_await closing;
+  co_return rows;
+}
+
+async::Future<void> updateRecord(std::string path, std::string newValue, std::string columnName,
+                                 std::string earlierValue, std::string uid) {
+  bool known = false;
+  for (std::string_view c : kColumns) known = known || c == columnName;
+  if (!known)
+    throw std::invalid_argument("updateRecord: \"" + columnName + "\" is not one of the columns UID, Name, Grp, AccTime");
+
+  std::string where = columnName + " = ?";
+  std::vector<sqlite::Value> whereArgs = {sqlite::Value(earlierValue)};
+  if (columnName != "UID") {
+    where += " AND UID = ?";
+    whereArgs.emplace_back(uid);
+  }
+  async::Future<sqlite::Database> opening = sqlite::defaultDatabaseFactory()->openDatabase(path);
+  sqlite::Database db = co_await opening;
+  async::Future<int64_t> updating =
+      db.update("data", sqlite::Record{{columnName, sqlite::Value(newValue)}}, where, std::move(whereArgs));
+  co_await updating;
+  async::Future<void> closing = db.close();
+  co_await closing;
+}
+
+async::Future<void> deleteRecord(std::string path, std::string uid) {
+  async::Future<sqlite::Database> opening = sqlite::defaultDatabaseFactory()->openDatabase(path);
+  sqlite::Database db = co_await opening;
+  async::Future<int64_t> deleting = db.rawDelete("DELETE FROM data WHERE UID = ?", {sqlite::Value(uid)});
+  co_await deleting;
+  async::Future<void> closing = db.close();
+  co_await closing;
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+// The operations on table `data` of the database file the user chose. Each
+// one opens the database at `path` through the default database factory,
+// runs one statement, closes the database and then completes; none opens a
+// transaction or catches anything, so every failure (a DatabaseException for
+// the database's own) becomes the failure of the returned future. When the
+// open or the statement fails the close is not reached: the connection stays
+// open and the next operation on the path takes it over and closes it.
+//
+// Threads: call on the UI event loop; the futures complete there. Two
+// operations started in one step run their statements in the order started.
+
+#include <string>
+#include <vector>
+
+#include "platform/async/future.h"
+#include "platform/sqlite/record.h"
+
+namespace app {
+
+// INSERT INTO data (<the row's columns, in its order>) VALUES (?, ...).
+async::Future<void> addNewRow(std::string path, sqlite::Record row);
+
+// SELECT * FROM data: one Record per row, in the order SQLite returns them.
+async::Future<std::vector<sqlite::Record>> readRecord(std::string path);
+
+// Sets `columnName` to `newValue` in the rows of the picked record: for
+// "UID", UPDATE data SET UID = ? WHERE UID = ? (every row of that UID); for
+// "Name", "Grp" and "AccTime", UPDATE data SET <column> = ? WHERE <column> = ?
+// AND UID = ?, with `uid` (the UID those rows have now) bound last, so rows of
+// other UIDs are never touched. Any other column name fails with
+// std::invalid_argument before anything is opened.
+async::Future<void> updateRecord(std::string path, std::string newValue, std::string columnName,
+                                 std::string earlierValue, std::string uid);
+
+// DELETE FROM data WHERE UID = ?: every row of that UID.
+async::Future<void> deleteRecord(std::string path, std::string uid);
+
+}  // namespace app

@@ -4,15 +4,34 @@
 
 namespace ui {
 
-double ScrollPosition::clamp(double v) const { return std::clamp(v, min_, std::max(min_, max_)); }
-
-void ScrollPosition::notify() {
-  // A listener may add listeners; walk a copy.
-  auto copy = listeners_;
-  for (auto& l : copy) l();
+// Before the first layout there is no range yet: an initial offset waits
+// for applyDimensions to be clamped.
+double ScrollPosition::clamp(double v) const {
+  return hasDimensions_ ? std::clamp(v, min_, std::max(min_, max_)) : v;
 }
 
-void ScrollPosition::addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+void ScrollPosition::notify() {
+  // A listener may add or remove listeners: walk the ids as they were and
+  // skip the ones removed meanwhile.
+  std::vector<int> ids;
+  ids.reserve(listeners_.size());
+  for (const auto& entry : listeners_) ids.push_back(entry.first);
+  for (int id : ids) {
+    auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const auto& e) { return e.first == id; });
+    if (it == listeners_.end()) continue;
+    Listener l = it->second;
+    l();
+  }
+}
+
+int ScrollPosition::addListener(Listener listener) {
+  listeners_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void ScrollPosition::removeListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
 
 void ScrollPosition::setPixels(double value) {
   value = clamp(value);

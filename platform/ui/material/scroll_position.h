@@ -18,6 +18,7 @@
 // of the offset or of the extents.
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/async/clock.h"
@@ -60,8 +61,9 @@ class ScrollPosition {
   // layout that calls it is already under way.
   void correctBy(double delta);
 
-  void addListener(Listener listener);
-  void clearListeners() { listeners_.clear(); }
+  // Returns an id for removeListener.
+  int addListener(Listener listener);
+  void removeListener(int id);
 
  private:
   void setPixels(double value);
@@ -83,7 +85,8 @@ class ScrollPosition {
   const Curve* curve_ = nullptr;
   Completion done_;
 
-  std::vector<Listener> listeners_;
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextListener_ = 1;
 };
 
 }  // namespace ui

@@ -78,6 +78,7 @@ TEST_F(RecordTableTest, AnAddAndARereadStartedInOneStepShowTheNewRow) {
 }
 
 struct TwiceCase {
+  const char* name;
   const char* table;
   Rows afterwards;
   bool secondIsRefused;
@@ -99,9 +100,10 @@ TEST_P(AddingTwice, GivesTwoEqualRowsUnlessTheTableRefusesTheDuplicate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordTableTest, AddingTwice,
-                         ::testing::Values(TwiceCase{kPeopleTable, {"   ", "   "}, false},
-                                           TwiceCase{"CREATE TABLE data (UID TEXT UNIQUE, Name, Grp, AccTime)", {"   "}, true},
-                                           TwiceCase{"CREATE TABLE data (UID TEXT PRIMARY KEY, Name, Grp, AccTime)", {"   "}, true}));
+                         ::testing::Values(TwiceCase{"NoConstraint", kPeopleTable, {"   ", "   "}, false},
+                                           TwiceCase{"UniqueUid", "CREATE TABLE data (UID TEXT UNIQUE, Name, Grp, AccTime)", {"   "}, true},
+                                           TwiceCase{"UidPrimaryKey", "CREATE TABLE data (UID TEXT PRIMARY KEY, Name, Grp, AccTime)", {"   "}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordTableTest, ReadingGivesEveryRowOrFailsWithoutTheTable) {
   exec("CREATE TABLE other (x)");
@@ -117,6 +119,7 @@ TEST_F(RecordTableTest, BeforeAnyDatabaseIsChosenTheOperationsFailAndCreateNoFil
 }
 
 struct UpdateCase {
+  const char* name;
   const char* column;
   const char* newValue;
   const char* earlierValue;
@@ -140,16 +143,17 @@ INSTANTIATE_TEST_SUITE_P(
     RecordTableTest, Updating,
     ::testing::Values(
         // One person's shared group changed: the others of that group stay.
-        UpdateCase{"Grp", "admin", "staff", "u1", "UPDATE data SET Grp = ? WHERE Grp = ? AND UID = ?",
+        UpdateCase{"SharedGroupOfOnePerson", "Grp", "admin", "staff", "u1", "UPDATE data SET Grp = ? WHERE Grp = ? AND UID = ?",
                    {"u1 Ann admin 9", "u2 Bob staff 9", "u1 Ann night 9"}},
-        UpdateCase{"AccTime", "0-24", "9", "u2", "UPDATE data SET AccTime = ? WHERE AccTime = ? AND UID = ?",
+        UpdateCase{"AccessTimeOfOnePerson", "AccTime", "0-24", "9", "u2", "UPDATE data SET AccTime = ? WHERE AccTime = ? AND UID = ?",
                    {"u1 Ann staff 9", "u2 Bob staff 0-24", "u1 Ann night 9"}},
         // The UID names the rows: all rows of it move together.
-        UpdateCase{"UID", "u7", "u1", "u1", "UPDATE data SET UID = ? WHERE UID = ?",
+        UpdateCase{"UidOfAllItsRows", "UID", "u7", "u1", "u1", "UPDATE data SET UID = ? WHERE UID = ?",
                    {"u7 Ann staff 9", "u2 Bob staff 9", "u7 Ann night 9"}},
         // An earlier value that no row has changes nothing and still succeeds.
-        UpdateCase{"Name", "Zed", "Nobody", "u1", "UPDATE data SET Name = ? WHERE Name = ? AND UID = ?",
-                   {"u1 Ann staff 9", "u2 Bob staff 9", "u1 Ann night 9"}}));
+        UpdateCase{"EarlierValueNoRowHas", "Name", "Zed", "Nobody", "u1", "UPDATE data SET Name = ? WHERE Name = ? AND UID = ?",
+                   {"u1 Ann staff 9", "u2 Bob staff 9", "u1 Ann night 9"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordTableTest, UpdatingAnyOtherColumnIsRefusedBeforeAnySql) {
   exec(kPeopleTable);

@@ -75,3 +75,19 @@ TEST(SqliteBinding, AConfiguredDevelopmentCopyThatIsNotThereFallsBackToThePlainN
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(binding->file().filename().string(), Binding::plainLibraryName());
 }
+
+TEST(SqliteBinding, ThePlainNameSearchNeverLooksInTheCurrentDirectory) {
+  // A working copy of the library under a name found nowhere but in the
+  // current directory: the search by name must not find it there.
+  TempFolder folder;
+  const std::string name = "tolven_planted_sqlite.dll";
+  fs::copy_file(Binding::load({})->file(), folder.path / name);
+  fs::path before = fs::current_path();
+  fs::current_path(folder.path);
+  std::string byNameError, byFileError;
+  auto byName = sqlite::LoadedLibrary::openByName(name, byNameError);
+  auto byFile = sqlite::LoadedLibrary::openFile(folder.path / name, byFileError);
+  fs::current_path(before);
+  EXPECT_EQ(byName, nullptr) << "loaded from the current directory";
+  EXPECT_NE(byFile, nullptr) << "the planted copy itself loads: " << byFileError;
+}

@@ -117,6 +117,7 @@ TEST_F(LayerTest, TheWorkerStartsWithTheFirstCall) {
 }
 
 struct SameStepCase {
+  const char* name;
   const char* firstStatement;
   std::vector<std::string> secondSees;
 };
@@ -144,9 +145,10 @@ TEST_P(TwoOperationsInOneStep, RunTheirStatementsInOrderAndTheFirstCloseDoesNotC
 }
 
 INSTANTIATE_TEST_SUITE_P(LayerTest, TwoOperationsInOneStep,
-                         ::testing::Values(SameStepCase{"INSERT INTO data VALUES ('new')", {"old", "new"}},
-                                           SameStepCase{"DELETE FROM data WHERE UID = 'old'", {}},
-                                           SameStepCase{"UPDATE data SET UID = 'renamed'", {"renamed"}}));
+                         ::testing::Values(SameStepCase{"InsertThenRead", "INSERT INTO data VALUES ('new')", {"old", "new"}},
+                                           SameStepCase{"DeleteThenRead", "DELETE FROM data WHERE UID = 'old'", {}},
+                                           SameStepCase{"UpdateThenRead", "UPDATE data SET UID = 'renamed'", {"renamed"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LayerTest, ClosingEndsTheConnectionForEveryHolder) {
   Database first = open("shared.db");

@@ -76,6 +76,7 @@ TEST_F(LayerTest, InsertUpdateAndDeleteAllWriteTheirStatementsAndReportWhatTheyD
 }
 
 struct FailureCase {
+  const char* name;
   const char* sql;
   std::vector<Value> args;
   int resultCode;  // 0: raised by the layer before SQLite ran it
@@ -107,13 +108,15 @@ TEST_P(LayerFailures, CarryTheMessageTheCodeAndTheStatement) {
 
 INSTANTIATE_TEST_SUITE_P(
     LayerTest, LayerFailures,
-    ::testing::Values(FailureCase{"INSERT INTO u (UID) VALUES (?)", {"taken"}, 2067, "UNIQUE constraint failed: u.UID", true},
-                      FailureCase{"INSERT INTO p VALUES (1)", {}, 1555, "UNIQUE constraint failed: p.id", true},
-                      FailureCase{"INSERT INTO u (UID, n) VALUES ('x', NULL)", {}, 1299, "NOT NULL constraint failed", false},
-                      FailureCase{"INSERT INTO missing VALUES (1)", {}, 1, "no such table: missing", false},
-                      FailureCase{"INSERT INTO u (nope) VALUES (1)", {}, 1, "table u has no column named nope", false},
-                      FailureCase{"INSERT INTO u (UID) VALUES (?)", {}, 0, "error: 0 arguments for 1 parameters", false},
-                      FailureCase{"INSERT INTO u (UID) VALUES ('a'); DELETE FROM u", {}, 0, "error: more than one statement", false}));
+    ::testing::Values(
+        FailureCase{"Unique", "INSERT INTO u (UID) VALUES (?)", {"taken"}, 2067, "UNIQUE constraint failed: u.UID", true},
+        FailureCase{"PrimaryKey", "INSERT INTO p VALUES (1)", {}, 1555, "UNIQUE constraint failed: p.id", true},
+        FailureCase{"NotNull", "INSERT INTO u (UID, n) VALUES ('x', NULL)", {}, 1299, "NOT NULL constraint failed", false},
+        FailureCase{"NoSuchTable", "INSERT INTO missing VALUES (1)", {}, 1, "no such table: missing", false},
+        FailureCase{"NoSuchColumn", "INSERT INTO u (nope) VALUES (1)", {}, 1, "table u has no column named nope", false},
+        FailureCase{"TooFewArguments", "INSERT INTO u (UID) VALUES (?)", {}, 0, "error: 0 arguments for 1 parameters", false},
+        FailureCase{"TwoStatements", "INSERT INTO u (UID) VALUES ('a'); DELETE FROM u", {}, 0, "error: more than one statement", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UniqueConstraintTest, IsToldByTheMessageWhateverItsCase) {
   EXPECT_TRUE(isUniqueConstraintError(DatabaseException::raised("unique CONSTRAINT failed: data.UID")));

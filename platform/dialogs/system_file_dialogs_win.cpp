@@ -19,6 +19,11 @@ namespace dialogs {
 
 namespace {
 
+constexpr DWORD kOpenFileFlags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+static_assert(kOpenFileFlags == 0x8100C);
+constexpr FILEOPENDIALOGOPTIONS kFolderOptions = FOS_NOCHANGEDIR | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM;
+static_assert(kFolderOptions == 0x68);
+
 std::wstring widen(const std::string& text) {
   if (text.empty()) return std::wstring();
   int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -82,7 +87,7 @@ OpenFileOutcome runOpenFileDialog(const FileFilter& filter) {
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   ofn.lpstrTitle = nullptr;
   ofn.lpstrInitialDir = nullptr;
-  ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;  // 0x8100C
+  ofn.Flags = kOpenFileFlags;
 
   OpenFileOutcome outcome;
   if (GetOpenFileNameW(&ofn)) {
@@ -135,7 +140,7 @@ class Win32FileDialogs final : public FileDialogs {
     if (FAILED(hr)) fail("create", hr);
     FILEOPENDIALOGOPTIONS options = 0;
     if (FAILED(hr = dialog->GetOptions(&options))) fail("get options", hr);
-    if (FAILED(hr = dialog->SetOptions(options | FOS_NOCHANGEDIR | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM)))  // | 0x68
+    if (FAILED(hr = dialog->SetOptions(options | kFolderOptions)))
       fail("set options", hr);
     hr = dialog->Show(nullptr);
     if (hr == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;

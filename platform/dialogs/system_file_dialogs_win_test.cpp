@@ -21,26 +21,26 @@ constexpr int kFileNameCombo = 0x47C;  // cmb13, the file-name box of explorer d
 constexpr int kFileNameEdit = 0x480;   // edt1, in older templates
 constexpr int kFileTypeCombo = 0x470;  // cmb1
 
-HWND findOwnDialog() {
-  struct Search {
-    DWORD pid;
-    HWND found;
-  } search{GetCurrentProcessId(), nullptr};
+// The visible dialog windows of this process.
+std::vector<HWND> ownDialogs() {
+  std::vector<HWND> found;
   EnumWindows(
       [](HWND hwnd, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
         DWORD pid = 0;
         GetWindowThreadProcessId(hwnd, &pid);
         wchar_t cls[32] = {};
         GetClassNameW(hwnd, cls, 32);
-        if (pid == s->pid && IsWindowVisible(hwnd) && wcscmp(cls, L"#32770") == 0) {
-          s->found = hwnd;
-          return FALSE;
-        }
+        if (pid == GetCurrentProcessId() && IsWindowVisible(hwnd) && wcscmp(cls, L"#32770") == 0)
+          reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
         return TRUE;
       },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+HWND findOwnDialog() {
+  auto dialogs = ownDialogs();
+  return dialogs.empty() ? nullptr : dialogs.front();
 }
 
 HWND waitForDialog() {
@@ -162,6 +162,36 @@ TEST_F(Win32Dialogs, OpenFileShowsAllFilesByDefaultAndACancelGivesNothing) {
   EXPECT_EQ(answer.value(), std::nullopt);
 }
 
+TEST_F(Win32Dialogs, SeveralOpenFileDialogsCanBeOpenAtOnceAndEachAnswersForItself) {
+  std::atomic<bool> bothOpen{false};
+  std::thread user([&] {
+    std::vector<HWND> open;
+    for (int i = 0; i < 600 && open.size() < 2; ++i, Sleep(50)) open = ownDialogs();
+    if (open.size() < 2) return;
+    bothOpen = true;
+    // The first one found gets a file, the other is cancelled.
+    HWND name = GetDlgItem(open[0], kFileNameCombo);
+    if (!name) name = GetDlgItem(open[0], kFileNameEdit);
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file_.wstring().c_str()));
+    PostMessageW(open[0], WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(open[0], IDOK)));
+    waitUntilGone(open[0]);
+    PostMessageW(open[1], WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(open[1], IDCANCEL)));
+    waitUntilGone(open[1]);
+  });
+  auto first = system_->openFile({});
+  auto second = system_->openFile({});
+  ASSERT_TRUE(loop_.runUntil([&] { return first.isDone() && second.isDone(); }, std::chrono::seconds(60)));
+  user.join();
+  ASSERT_TRUE(bothOpen);
+  ASSERT_TRUE(first.hasValue() && second.hasValue());
+  const PathAnswer& chosen = first.value() ? first.value() : second.value();
+  const PathAnswer& cancelled = first.value() ? second.value() : first.value();
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_TRUE(fs::equivalent(fromUtf8(*chosen), file_)) << *chosen;
+  EXPECT_EQ(cancelled, std::nullopt);
+}
+
 TEST_F(Win32Dialogs, FolderDialogCancelledGivesNothing) {
   Seen seen;
   std::thread user = answerNextDialog(seen, std::nullopt);
@@ -177,9 +207,13 @@ TEST_F(Win32Dialogs, FolderDialogCancelledGivesNothing) {
 TEST_F(Win32Dialogs, FolderDialogReturnsTheChosenFolder) {
   Seen seen;
   fs::path folder = dir_ / "elsewhere";
+  SetCurrentDirectoryW(dir_.c_str());
+  std::wstring before = currentDirectory();
   std::thread user = answerNextDialog(seen, folder.wstring());
   auto answer = system_->pickFolder();
   user.join();
+  EXPECT_EQ(currentDirectory(), before);  // FOS_NOCHANGEDIR
+  SetCurrentDirectoryW(fs::temp_directory_path().c_str());
   ASSERT_TRUE(seen.found) << "no dialog appeared";
   ASSERT_TRUE(answer.hasValue()) << (answer.hasError() ? async::describeError(answer.error()) : "");
   ASSERT_TRUE(answer.value().has_value());

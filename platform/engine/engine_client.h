@@ -17,6 +17,13 @@
 
 namespace engine {
 
+// Names inside the project's data directory: the asset directory (holding
+// the asset manifest the engine checks), the text data file and the app
+// library. A host forms its project paths from these.
+inline constexpr wchar_t kAssetDirectoryName[] = L"assets";
+inline constexpr wchar_t kIcuDataFileName[] = L"icudtl.dat";
+inline constexpr wchar_t kAppLibraryFileName[] = L"app.so";
+
 // What the engine is to run: the data directory's three paths (handed over
 // unresolved), the entry-point name (empty: the app's default entry) and the
 // entry arguments (UTF-8).

@@ -1,0 +1,68 @@
+#pragma once
+// Draws the app's display lists into the view's window with Direct2D.
+//
+// The target is a DC render target bound to the window's device context
+// for each frame: Direct2D draws off screen and the result lands in the
+// window through GDI, so it is what the window shows and what PrintWindow
+// or BitBlt read back (an HWND render target draws into a GL surface of its
+// own under Wine, which GDI neither shows reliably nor reads).
+// Coordinates stay in logical pixels: the render target's DPI is the
+// window's, so Direct2D scales to physical pixels. Device-dependent
+// resources (render target, brush) are made on first draw and made again
+// after D2DERR_RECREATE_TARGET; the factory lives as long as the renderer.
+//
+// Opacity multiplies the alpha of what is drawn inside it, and every clip
+// is the axis-aligned bounds of its rectangle; arcs are cubic Béziers.
+// These avoid layers and arc segments, which Wine's Direct2D does not draw.
+// Platform thread only.
+
+#include <d2d1.h>
+#include <windows.h>
+#include <wrl/client.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/app_abi.h"
+
+namespace engine {
+
+class TextSystem;
+
+// The engine's own copy of a submitted display list, kept to repaint the
+// window (WM_PAINT, resize) without asking the app.
+struct OwnedDisplayList {
+  std::vector<TmDrawItem> items;
+  std::string strings;
+  std::vector<float> pathData;
+  uint32_t backgroundColor = 0xFF000000u;
+
+  static OwnedDisplayList copyOf(const TmDisplayList& list);
+};
+
+class Renderer {
+ public:
+  Renderer(HWND window, TextSystem& text);
+  bool valid() const { return factory_ != nullptr; }
+
+  void setDpi(UINT dpi);
+  // Draws the list into `dc` (the window's, from BeginPaint or GetDC);
+  // false when nothing could be drawn this time (device lost: the next draw
+  // makes the target again).
+  bool draw(const OwnedDisplayList& list, HDC dc);
+
+ private:
+  bool ensureTarget();
+  void discardDeviceResources();
+  void drawItems(const OwnedDisplayList& list);
+
+  HWND window_;
+  TextSystem& text_;
+  UINT dpi_ = 96;
+  Microsoft::WRL::ComPtr<ID2D1Factory> factory_;
+  Microsoft::WRL::ComPtr<ID2D1DCRenderTarget> target_;
+  Microsoft::WRL::ComPtr<ID2D1SolidColorBrush> brush_;
+};
+
+}  // namespace engine

@@ -26,7 +26,7 @@ std::string reason(DWORD error) {
                                 nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
   std::string text;
   if (length && message) {
-    while (length && (message[length - 1] == L'\r' || message[length - 1] == L'\n' || message[length - 1] == L' ')) --length;
+    while (length && (message[length - 1] == L'\r' || message[length - 1] == L'\n' || message[length - 1] == L' ' || message[length - 1] == L'.')) --length;
     int size = WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
     text.resize(static_cast<size_t>(size));
     WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length), text.data(), size, nullptr, nullptr);

@@ -103,6 +103,16 @@ TEST_F(TextFile, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(names(), std::vector<std::string>{"taken"});
 }
 
+#ifndef _WIN32
+TEST_F(TextFile, AReplacedFileKeepsItsPermissionBits) {
+  put("shared.csv", "old");
+  fs::permissions(dir_ / "shared.csv", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  files::writeTextFile(path("shared.csv"), "new");
+  EXPECT_EQ(fs::status(dir_ / "shared.csv").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+#endif
+
 TEST_F(TextFile, AsyncFormsCompleteWithTheTextOrTheFailure) {
   async::EventLoop loop;
   put("in.csv", "a,b");

@@ -16,6 +16,26 @@
 
 namespace net::detail {
 
+namespace {
+// For systems whose message tables lack the Winsock codes (Wine has none).
+const char* fallbackMessage(int code) {
+  switch (code) {
+    case WSAEADDRINUSE: return "Address already in use";
+    case WSAEADDRNOTAVAIL: return "Cannot assign requested address";
+    case WSAEACCES: return "Permission denied";
+    case WSAEINVAL: return "Invalid argument";
+    case WSAEOPNOTSUPP: return "Operation not supported";
+    case WSAENETUNREACH: return "Network is unreachable";
+    case WSAEHOSTUNREACH: return "No route to host";
+    case WSAEMSGSIZE: return "Message too long";
+    case WSAECONNRESET: return "Connection reset by peer";
+    case WSAENOBUFS: return "No buffer space available";
+    case WSANOTINITIALISED: return "Winsock is not initialised";
+    default: return "system error";
+  }
+}
+}  // namespace
+
 std::string osErrorText(int code) {
   wchar_t* message = nullptr;
   DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -30,7 +50,7 @@ std::string osErrorText(int code) {
     WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length), text.data(), size, nullptr, nullptr);
   }
   if (message) LocalFree(message);
-  if (text.empty()) text = "system error";
+  if (text.empty()) text = fallbackMessage(code);
   return "(OS Error: " + text + ", errno = " + std::to_string(code) + ")";
 }
 

@@ -171,6 +171,20 @@ TEST_F(Loopback, BroadcastOptionCanBeSwitchedOnAndOff) {
   EXPECT_FALSE(socket->broadcastEnabled());
 }
 
+TEST_F(Loopback, ASendToAPortNobodyListensOnDoesNotBreakReceiving) {
+  auto finder = bindLoopback();
+  auto panel = bindLoopback();
+  auto gone = bindLoopback();
+  ASSERT_TRUE(finder && panel && gone);
+  int deadPort = gone->port();
+  gone->close();
+  collect(*finder);
+  finder->send(bytes("pannel?"), "127.0.0.1", deadPort);  // answered by ICMP port unreachable
+  panel->send(bytes("answer"), "127.0.0.1", finder->port());
+  ASSERT_TRUE(loop.runUntil([&] { return !received.empty(); }));
+  EXPECT_EQ(text(received[0].data), "answer");
+}
+
 TEST_F(Loopback, SendingToAnInvalidDestinationThrows) {
   auto socket = bindLoopback();
   ASSERT_TRUE(socket);

@@ -30,6 +30,7 @@
 #include "platform/ui/element.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/gestures.h"
+#include "platform/ui/painting_context.h"
 #include "platform/ui/render_object.h"
 #include "platform/ui/text_measurer.h"
 
@@ -82,6 +83,12 @@ class Binding : private async::EventLoop::Driver {
   uint32_t modifiers() const { return modifiers_; }
   // The last position of the mouse in the view, when it is in it.
   std::optional<Offset> mousePosition() const { return mousePosition_; }
+
+  // A mouse region's cursor changed; one going away must be forgotten.
+  void mouseRegionChanged();
+  void forgetMouseRegion(RenderBox* region) { forgetRenderBox(region); }
+  // A render box is going away: drop it from the pointer's paths.
+  void forgetRenderBox(RenderBox* box);
 
   // Input entry points (the engine callbacks forward here).
   void handlePointer(const TmPointerEvent& event);

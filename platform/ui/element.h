@@ -83,6 +83,8 @@ class Element : public BuildContext {
 
  protected:
   virtual void performRebuild() {}
+  // Rebuilds at once (an update from the parent), without queueing.
+  void rebuildNow();
   void setWidget(const WidgetRef& w) { widget_ = w; }
 
  private:

@@ -89,6 +89,7 @@ class FocusScopeNode : public FocusNode {
 
  private:
   friend class FocusManager;
+  friend class FocusNode;
   std::vector<FocusNode*> history_;
 };
 

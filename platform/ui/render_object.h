@@ -79,6 +79,7 @@ class RenderObject {
   void markNeedsLayout();
   void markParentNeedsLayout();
   bool needsLayout() const { return needsLayout_; }
+  RenderObject* relayoutBoundary() const { return relayoutBoundary_; }
   void markNeedsPaint();
   bool needsPaint() const { return needsPaint_; }
 
@@ -127,6 +128,7 @@ class RenderObject {
 
 class RenderBox : public RenderObject {
  public:
+  ~RenderBox() override;
   void layout(const BoxConstraints& constraints, bool parentUsesSize = false);
   const BoxConstraints& constraints() const { return constraints_; }
   Size size() const { return size_; }

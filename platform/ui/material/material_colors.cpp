@@ -2,22 +2,15 @@
 
 #include <cmath>
 
+#include "platform/ui/theme.h"
+
 namespace ui {
 
 MaterialColors MaterialColors::of(BuildContext& context) {
-  // TODO: read the theme's colour scheme once the core has one.
-  MaterialColors c;
-  c.primary = Colors::white;
-  c.onPrimary = Colors::white;
-  c.secondary = Color(0xFF792E53);
-  c.onSecondary = Colors::white;
-  c.error = Color(0xFFE91E63);
-  c.onError = Colors::black;
-  c.background = Color(0xFF151518);
-  c.onBackground = Colors::white;
-  c.surface = Color(0xFF282B40);
-  c.onSurface = Colors::white;
-  return c;
+  const ColorScheme& s = Theme::of(context).colorScheme;
+  return {s.primary,    s.onPrimary,    s.secondary, s.onSecondary, s.error,
+          s.onError,    s.background,   s.onBackground, s.surface,   s.onSurface,
+          s.brightness == Brightness::dark};
 }
 
 Color blend(Color base, Color overlay, float opacity) {

@@ -7,7 +7,7 @@
 
 namespace ui {
 
-ProgressArc IndeterminateProgress::arcAt(async::Duration elapsed) {
+SpinnerArc IndeterminateProgress::arcAt(async::Duration elapsed) {
   constexpr double kPi = 3.14159265358979323846;
   if (elapsed < async::Duration::zero()) elapsed = async::Duration::zero();
   const auto cycleIndex = elapsed.count() / kCycle.count();

@@ -16,7 +16,7 @@
 
 namespace ui {
 
-struct ProgressArc {
+struct SpinnerArc {
   double startAngle;  // the tail
   double sweepAngle;  // from the tail to the head, > 0
 };
@@ -28,7 +28,7 @@ struct IndeterminateProgress {
   // The figure's own turn per cycle, on top of the arc's travel.
   static constexpr double kSpinPerCycle = 1.0471975511965976;  // a sixth of a turn
 
-  static ProgressArc arcAt(async::Duration elapsed);
+  static SpinnerArc arcAt(async::Duration elapsed);
 };
 
 }  // namespace ui

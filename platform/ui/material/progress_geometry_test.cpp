@@ -18,7 +18,7 @@ double wrapDelta(double d) {
 }
 
 TEST(IndeterminateProgress, StartsAtTwelveOClockAsADot) {
-  const ProgressArc a = IndeterminateProgress::arcAt(async::Duration::zero());
+  const SpinnerArc a = IndeterminateProgress::arcAt(async::Duration::zero());
   EXPECT_NEAR(a.startAngle, -kPi / 2, 1e-9);
   EXPECT_NEAR(a.sweepAngle, IndeterminateProgress::kMinSweep, 1e-9);
 }
@@ -40,9 +40,9 @@ TEST(IndeterminateProgress, TheArcGrowsThenShrinksWithinACycle) {
 }
 
 TEST(IndeterminateProgress, HeadAndTailMoveSmoothlyClockwiseAcrossCycles) {
-  ProgressArc last = IndeterminateProgress::arcAt(async::Duration::zero());
+  SpinnerArc last = IndeterminateProgress::arcAt(async::Duration::zero());
   for (int ms = 1; ms <= 6000; ++ms) {
-    const ProgressArc a = IndeterminateProgress::arcAt(milliseconds(ms));
+    const SpinnerArc a = IndeterminateProgress::arcAt(milliseconds(ms));
     const double tailStep = wrapDelta(a.startAngle - last.startAngle);
     const double headStep = wrapDelta(a.startAngle + a.sweepAngle - last.startAngle - last.sweepAngle);
     EXPECT_GE(tailStep, 0) << ms;

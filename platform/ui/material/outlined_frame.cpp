@@ -2,6 +2,7 @@
 
 #include "platform/ui/basic.h"
 #include "platform/ui/material/material_colors.h"
+#include "platform/ui/stack.h"
 
 namespace ui {
 

@@ -36,7 +36,10 @@ function(tolven_add_test name)
   if(T_DESKTOP)
     list(APPEND properties RESOURCE_LOCK desktop)
   endif()
+  # NO_PRETTY_VALUES: a parameter's printed bytes (addresses among them) make
+  # no stable test name; the index or the instantiation's own name does.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     DISCOVERY_MODE ${TOLVEN_DISCOVERY_MODE}
     DISCOVERY_TIMEOUT 120
     PROPERTIES ${properties})

@@ -105,6 +105,12 @@ TEST_F(EngineView, ShowsTheAppsFrameInItsChildWindowAndRunsTheNextFrameCallbackO
   controller_->ForceRedraw();
   pumpUntil([] { return false; }, std::chrono::milliseconds(100));
   EXPECT_EQ(shown, 1);
+
+  // Idle: nobody asks for a frame, so none is drawn.
+  pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+  clearAppLog(dir_.appLibrary());
+  pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_FALSE(logHas(dir_.appLibrary(), "frame"));
 }
 
 TEST_F(EngineView, TurnsWindowInputIntoTheAppsEvents) {

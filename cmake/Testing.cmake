@@ -1,6 +1,8 @@
 # GoogleTest for both builds: natively the installed package, for the
 # MinGW cross-build compiled from Debian's sources in /usr/src/googletest.
 if(NOT TOLVEN_BUILD_TESTS)
+  function(tolven_add_test)
+  endfunction()
   return()
 endif()
 enable_testing()

@@ -1,10 +1,13 @@
 // A top-level window embedding the engine's view with the test app: what
 // a host does, reduced to the engine's side, for looking at a frame.
-// Usage: engine_view_demo.exe [seconds]   (0 or none: until closed)
+// Usage: engine_view_demo.exe [seconds [data-dir]]
+//   seconds 0 or none: until closed; data-dir relative to the program's
+//   folder, "demo-data" by default.
 #include <windows.h>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/engine/engine_client.h"
 
@@ -47,10 +50,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   if (!host) return 1;
   RECT client{};
   GetClientRect(host, &client);
+  char* rest = nullptr;
+  const long seconds = std::strtol(commandLine, &rest, 10);
+  while (rest && *rest == ' ') ++rest;
+  const std::string dataDir = rest && *rest ? rest : "demo-data";
+  const std::wstring base = std::wstring(dataDir.begin(), dataDir.end()) + L"\\";
   engine::ProjectDescription project;
-  project.assetsPath = std::wstring(L"demo-data\\") + engine::kAssetDirectoryName;
-  project.icuDataPath = std::wstring(L"demo-data\\") + engine::kIcuDataFileName;
-  project.appLibraryPath = std::wstring(L"demo-data\\") + engine::kAppLibraryFileName;
+  project.assetsPath = base + engine::kAssetDirectoryName;
+  project.icuDataPath = base + engine::kIcuDataFileName;
+  project.appLibraryPath = base + engine::kAppLibraryFileName;
   controller = std::make_unique<engine::ViewController>(client.right, client.bottom, project);
   if (!controller->view()) return 1;
   view = controller->view()->GetNativeWindow();
@@ -59,7 +67,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   SetFocus(view);
   controller->engine()->SetNextFrameCallback([host] { ShowWindow(host, SW_SHOWNORMAL); });
   controller->ForceRedraw();
-  const int seconds = std::strtol(commandLine, nullptr, 10);
   if (seconds > 0) SetTimer(host, 1, seconds * 1000, nullptr);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

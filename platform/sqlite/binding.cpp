@@ -84,7 +84,9 @@ std::unique_ptr<Binding> Binding::load(const std::filesystem::path& devLibrary) 
 }
 
 const Binding& Binding::instance() {
-  static const std::unique_ptr<Binding> binding = load(configuredDevLibrary());
+  // Never unloaded: connections closed during static destruction (a default
+  // factory destroyed at exit) still need it, whatever the order.
+  static const Binding* const binding = load(configuredDevLibrary()).release();
   return *binding;
 }
 

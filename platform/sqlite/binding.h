@@ -37,7 +37,8 @@ class Binding {
   static std::unique_ptr<Binding> load(const std::filesystem::path& devLibrary);
 
   // The process-wide binding, loaded on first use with the configured
-  // development copy. Throws BindingError while the library cannot be loaded.
+  // development copy, and kept until the process ends. Throws BindingError
+  // while the library cannot be loaded.
   static const Binding& instance();
 
   // The development copy this build was configured with (empty: none).

@@ -18,7 +18,10 @@ bool isSpecialName(const std::string& path) { return path.empty() || path == ":m
 Core::Core(DatabaseFactory::Options o) : options(std::move(o)) {}
 
 void Core::shutdown() {
-  worker.stop();
+  if (!worker.stop()) {
+    // The worker may have died inside SQLite, holding its locks.
+    for (auto& [path, open] : byPath) open.connection.release();
+  }
   byId.clear();
   byPath.clear();  // closes what is still open; the worker has ended
 }

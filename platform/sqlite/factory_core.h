@@ -38,7 +38,9 @@ struct HandleState {
 struct Core {
   explicit Core(DatabaseFactory::Options o);
   ~Core() { shutdown(); }
-  // Runs the calls already made, joins the worker and closes every connection.
+  // Runs the calls already made, joins the worker and closes every
+  // connection; when the ending process has already killed the worker,
+  // leaves the connections to the system.
   void shutdown();
 
   // Runs `work` on the worker and completes the future with its result (or

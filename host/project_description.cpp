@@ -2,8 +2,8 @@
 
 engine::ProjectDescription ProjectFromDataDirectory(const std::wstring& base) {
   engine::ProjectDescription project;
-  project.assetsPath = base + L"\\" + kAssetDirectoryName;
-  project.icuDataPath = base + L"\\icudtl.dat";
-  project.appLibraryPath = base + L"\\app.so";
+  project.assetsPath = base + L"\\" + engine::kAssetDirectoryName;
+  project.icuDataPath = base + L"\\" + engine::kIcuDataFileName;
+  project.appLibraryPath = base + L"\\" + engine::kAppLibraryFileName;
   return project;
 }

@@ -7,10 +7,8 @@
 
 // The data directory, relative: the engine resolves it, the host does not.
 inline constexpr const wchar_t* kDataDirectory = L"data";
-// The engine's asset bundle inside the data directory.
-inline constexpr const wchar_t* kAssetDirectoryName = L"assets";
 
-// The asset directory, ICU data file and app library paths under base, each
-// the base, a backslash and the name (nothing normalised or made absolute),
-// with an empty entry-point name and no entry arguments.
+// The engine's asset directory, ICU data file and app library under base,
+// each the base, a backslash and the name (nothing normalised or made
+// absolute), with an empty entry-point name and no entry arguments.
 engine::ProjectDescription ProjectFromDataDirectory(const std::wstring& base);

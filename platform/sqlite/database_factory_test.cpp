@@ -52,9 +52,10 @@ std::vector<std::string> column(const std::vector<Record>& rows, const std::stri
 }  // namespace
 
 TEST_F(LayerTest, OpensOfOnePathShareOneHandleWhateverFormThePathTakes) {
-  fs::path expected = folder.path / "default" / "sub" / "people.db";
-  Future<Database> a = factory->openDatabase("sub/people.db");
-  Future<Database> b = factory->openDatabase("sub/./other/../people.db");
+  // A folder name beyond ASCII: paths travel as UTF-8 on every platform.
+  fs::path expected = folder.path / "default" / pathFromUtf8("s\u00fcb") / "people.db";
+  Future<Database> a = factory->openDatabase("s\u00fcb/people.db");
+  Future<Database> b = factory->openDatabase("s\u00fcb/./other/../people.db");
   Future<Database> c = factory->openDatabase(utf8FromPath(expected));
   EXPECT_EQ(await(a), await(b));
   EXPECT_EQ(await(a), await(c));
@@ -63,7 +64,7 @@ TEST_F(LayerTest, OpensOfOnePathShareOneHandleWhateverFormThePathTakes) {
   EXPECT_TRUE(fs::is_regular_file(expected));
   await(await(a).close());
   EXPECT_FALSE(await(b).isOpen());
-  EXPECT_NE(open("sub/people.db"), await(a)) << "a closed path opens a new connection";
+  EXPECT_NE(open("s\u00fcb/people.db"), await(a)) << "a closed path opens a new connection";
 }
 
 TEST_F(LayerTest, TheEmptyPathOpensAPrivateTemporaryDatabaseAndCreatesNoFile) {

@@ -21,6 +21,21 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 400;
 constexpr int kHeight = 200;
 
+// Per-monitor aware, as the host program is by its manifest, so that the
+// view sees the monitor's real DPI and the tests hold at any of them.
+const bool kPerMonitorAware = [] {
+  using SetContext = BOOL(WINAPI*)(HANDLE);
+  auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+  return set && set(reinterpret_cast<HANDLE>(-4));  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+}();
+
+std::string number(float value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", value);
+  return buffer;
+}
+
 class EngineView : public ::testing::Test {
  protected:
   void start(std::vector<std::string> arguments = {}) {
@@ -38,6 +53,9 @@ class EngineView : public ::testing::Test {
     if (host_) DestroyWindow(host_);
     pumpPending();
   }
+  float ratio() const { return static_cast<float>(GetDpiForWindow(view_)) / 96.0f; }
+  // A logical coordinate of the app as the physical pixel it lands on.
+  int px(float logical) const { return static_cast<int>(logical * ratio() + 0.5f); }
   bool waitFor(const std::string& line) {
     return pumpUntil([&] { return logHas(dir_.appLibrary(), line); });
   }
@@ -82,14 +100,19 @@ TEST_F(EngineView, ShowsTheAppsFrameInItsChildWindowAndRunsTheNextFrameCallbackO
   const auto pixels = readPixels(view_, width, height);
   ASSERT_EQ(width, kWidth);
   ASSERT_EQ(height, kHeight);
-  EXPECT_TRUE(sameColour(pixelAt(pixels, width, 5, 190), 0x151518)) << std::hex << pixelAt(pixels, width, 5, 190);
-  EXPECT_TRUE(sameColour(pixelAt(pixels, width, 50, 30), 0x792E53)) << std::hex << pixelAt(pixels, width, 50, 30);
+  EXPECT_TRUE(logHas(dir_.appLibrary(), "metrics " + number(kWidth / ratio()) + " " + number(kHeight / ratio()) + " " +
+                                            number(ratio())))
+      << appLog(dir_.appLibrary());
+  EXPECT_TRUE(sameColour(pixelAt(pixels, width, px(4), px(150)), 0x151518))
+      << std::hex << pixelAt(pixels, width, px(4), px(150));
+  EXPECT_TRUE(sameColour(pixelAt(pixels, width, px(50), px(30)), 0x792E53))
+      << std::hex << pixelAt(pixels, width, px(50), px(30));
   // The text "Qemvaro" (32 px, white) below the rectangle: its box holds
   // light glyph pixels as well as background.
   std::set<uint32_t> textColours;
   int light = 0;
-  for (int y = 70; y < 110; ++y) {
-    for (int x = 10; x < 150; ++x) {
+  for (int y = px(70); y < px(110); ++y) {
+    for (int x = px(10); x < px(150); ++x) {
       const uint32_t p = pixelAt(pixels, width, x, y);
       textColours.insert(p);
       if ((p & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0) ++light;
@@ -132,12 +155,14 @@ TEST_F(EngineView, TurnsWindowInputIntoTheAppsEvents) {
   PostMessageW(view_, WM_CHAR, 0x08, 1);  // Backspace: a key, not a character
   PostMessageW(view_, WM_CHAR, L'z', 1);
   ASSERT_TRUE(waitFor("char 122"));
+  // Physical pixels in, logical ones out.
+  auto at = [&](int x, int y) { return number(x / ratio()) + " " + number(y / ratio()); };
   const std::string expected =
-      "pointer 3 30 40 buttons 0 clicks 0 scroll 0 0\n"
-      "pointer 1 30 40 buttons 1 clicks 1 scroll 0 0\n"
-      "pointer 2 31 41 buttons 0 clicks 0 scroll 0 0\n"
-      "pointer 1 5 6 buttons 2 clicks 2 scroll 0 0\n"
-      "pointer 5 100 50 buttons 0 clicks 0 scroll 0 60\n"
+      "pointer 3 " + at(30, 40) + " buttons 0 clicks 0 scroll 0 0\n" +
+      "pointer 1 " + at(30, 40) + " buttons 1 clicks 1 scroll 0 0\n" +
+      "pointer 2 " + at(31, 41) + " buttons 0 clicks 0 scroll 0 0\n" +
+      "pointer 1 " + at(5, 6) + " buttons 2 clicks 2 scroll 0 0\n" +
+      "pointer 5 " + at(100, 50) + " buttons 0 clicks 0 scroll 0 60\n"
       "key 1 37 mods 0 repeat 0\n"
       "key 1 37 mods 0 repeat 1\n"
       "key 2 37 mods 0 repeat 0\n"
@@ -164,10 +189,10 @@ TEST_F(EngineView, ShowsTheIBeamOnlyWhereTheAppAsksForIt) {
   ASSERT_TRUE(waitFor("frame"));
   const HCURSOR ibeam = LoadCursorW(nullptr, IDC_IBEAM);
   const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
-  SendMessageW(view_, WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));  // over the app's field
+  SendMessageW(view_, WM_MOUSEMOVE, 0, MAKELPARAM(px(20), px(20)));  // over the app's field
   SendMessageW(view_, WM_SETCURSOR, reinterpret_cast<WPARAM>(view_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   EXPECT_EQ(GetCursor(), ibeam);
-  SendMessageW(view_, WM_MOUSEMOVE, 0, MAKELPARAM(300, 150));
+  SendMessageW(view_, WM_MOUSEMOVE, 0, MAKELPARAM(px(300), px(150)));
   SendMessageW(view_, WM_SETCURSOR, reinterpret_cast<WPARAM>(view_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   EXPECT_EQ(GetCursor(), arrow);
 }

@@ -305,6 +305,13 @@ void RenderView::performLayout() {
   if (child_) child_->layout(BoxConstraints::tight(viewSize_));
 }
 
+void RenderView::layoutWithoutResize() {
+  if (owner()) ++owner()->layoutCount;
+  performLayout();
+  needsLayout_ = false;
+  markNeedsPaint();
+}
+
 HitTestResult RenderView::hitTestAt(Offset position) {
   HitTestResult result;
   if (child_) child_->hitTest(result, position);

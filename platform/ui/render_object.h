@@ -210,6 +210,7 @@ class RenderView : public RenderProxyBox {
 
  protected:
   void performLayout() override;
+  void layoutWithoutResize() override;
 
  private:
   Size viewSize_;

@@ -287,6 +287,23 @@ TEST_F(EngineView, IgnoresTheAppsLateCallsAfterTheEngineEnded) {
   SUCCEED();  // reaching here without a crash is the point: the app's link is retired
 }
 
+extern "C" void keepingHandler(const char*, const char*, size_t, TmMethodResultRef result, void* userData) {
+  *static_cast<TmMethodResultRef*>(userData) = result;  // answered later by the test
+}
+
+TEST_F(EngineView, DropsAReplyThatComesAfterTheEngineEnded) {
+  start();
+  TmMethodResultRef kept = nullptr;
+  TmRegistrarSetMethodCallHandler(controller_->engine()->GetRegistrarForPlugin("SlowPlugin"), "test.slow",
+                                  keepingHandler, &kept);
+  app<void (*)(const char*, const char*, const char*, const char*)>("testAppSend")("late", "test.slow", "wait", "");
+  ASSERT_TRUE(pumpUntil([&] { return kept != nullptr; }));
+  controller_.reset();
+  TmMethodResultSuccess(kept, "true", 4);
+  pumpPending();
+  EXPECT_FALSE(appLog(dir_.appLibrary()).find("reply late") != std::string::npos) << appLog(dir_.appLibrary());
+}
+
 TEST_F(EngineView, CopiesTextToAndFromTheSystemClipboard) {
   start();
   app<void (*)(const char*)>("testAppSetClipboard")("gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80");

@@ -157,7 +157,8 @@ void TmEngine_::stop() {
     std::lock_guard<std::mutex> lock(link_->mutex);
     link_->engine = nullptr;  // retired, never freed: the app may still hold it
   }
-  *alive_ = false;
+  // Replies that plug-ins give after this find their engine gone.
+  alive_ = std::make_shared<bool>(true);
   tasks_.reset();
   renderer_.reset();
   view_.reset();

@@ -82,7 +82,6 @@ struct TmEngine_ final : engine::TaskRunner::Delegate, engine::ViewWindow::Deleg
   // Platform thread: delivers an app's reply later from the task runner.
   void postReply(TmReplyCallback reply, void* userData, uint32_t status, std::string value, std::string code,
                  std::string message);
-  std::shared_ptr<bool> lifetime() const { return alive_; }
 
   // TaskRunner::Delegate
   void runAppTasks() override;
@@ -138,7 +137,7 @@ struct TmEngine_ final : engine::TaskRunner::Delegate, engine::ViewWindow::Deleg
 
   std::map<std::string, std::unique_ptr<TmPluginRegistrar_>> registrars_;
   std::map<std::string, engine::ChannelHandler> channels_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // results hold it weakly
 };
 
 // A pending reply of one method call, handed to a plug-in's handler.

@@ -8,9 +8,11 @@
 // Every delegate call runs on the platform thread from the window's
 // procedure, never inside the call that asked for it.
 //
-// Shutdown: the destructor destroys the window; wake-ups posted before that
-// are dropped with it. wakeUp() callers from other threads must hold
-// `wakeLock()` so that they never post to a destroyed window.
+// Shutdown: the destructor destroys the window; wake-ups, timers and tasks
+// still queued are dropped with it. wakeUp() from another thread during the
+// destruction either posts before the window goes or finds none (a lock
+// guards the window handle); callers must not use the runner once its
+// destructor has returned (the engine's ApiLink sees to that).
 
 #include <windows.h>
 

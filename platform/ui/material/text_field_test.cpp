@@ -33,8 +33,9 @@ class TextFieldTest : public ::testing::Test {
   // The point over code-point boundary i of the text (no scrolling).
   Offset atBoundary(float i) { return {field().left + 12 + i * kAdvance, field().center().dy}; }
 
-  WidgetTester tester;
+  // Declared first, so that it outlives the fields that listen to it.
   TextEditingController controller;
+  WidgetTester tester;
 };
 
 TEST_F(TextFieldTest, TypedTextGoesInAtTheCaretByWholeCodePoints) {
@@ -198,17 +199,12 @@ TEST_F(TextFieldTest, ALongTextScrollsToKeepTheCaretInView) {
 }
 
 TEST_F(TextFieldTest, TabMovesTheFocusBetweenFieldsInOrder) {
-  TextEditingController second;
+  static TextEditingController second;
   tester.pumpWidget(materialtest::darkApp(Column({.children = {
-      SizedBox(300, 56, TextField({.controller = &controller})),
-      SizedBox(300, 56, TextField({.controller = &second})),
+      SizedBox(300, 56, TextField({.key = Key("first"), .controller = &controller})),
+      SizedBox(300, 56, TextField({.key = Key("second"), .controller = &second})),
   }})));
-  tester.tap(find::byType<TextField>().includingOffstage());
-  tester.pumpWidget(materialtest::darkApp(Column({.children = {
-      SizedBox(300, 56, TextField({.controller = &controller})),
-      SizedBox(300, 56, TextField({.controller = &second})),
-  }})));
-  tester.tapAt({150, 28});
+  tester.tap(find::byKey(Key("first")));
   tester.pump();
   tester.typeText("1");
   tester.sendKey(keys::tab);
@@ -216,6 +212,9 @@ TEST_F(TextFieldTest, TabMovesTheFocusBetweenFieldsInOrder) {
   tester.typeText("2");
   EXPECT_EQ(controller.text(), "1");
   EXPECT_EQ(second.text(), "2");
+  tester.sendKey(keys::tab, kShift);
+  tester.typeText("3");
+  EXPECT_EQ(controller.text(), "13");
 }
 
 }  // namespace

@@ -98,6 +98,13 @@ void GestureRecognizer::resolve(bool accepted) {
   if (tracking_) gestureArena().resolve(pointer_, this, accepted);
 }
 
+void GestureRecognizer::giveUp() {
+  if (!tracking_) return;
+  int pointer = pointer_;
+  gestureArena().resolve(pointer, this, false);
+  if (tracking_) rejectGesture(pointer);
+}
+
 static TapDetails detailsOf(const PointerEvent& e) { return {e.position, e.localPosition, e.clickCount, e.modifiers}; }
 
 // ---- Tap ------------------------------------------------------------------------------
@@ -118,7 +125,7 @@ void TapGestureRecognizer::handleEvent(const PointerEvent& e) {
   if (!tracking_ || e.pointer != pointer_) return;
   switch (e.kind) {
     case PointerEventKind::move:
-      if ((e.position - downPosition_).distance() > kTouchSlop) resolve(false);
+      if ((e.position - downPosition_).distance() > kTouchSlop) giveUp();
       break;
     case PointerEventKind::up:
       upSeen_ = true;
@@ -126,7 +133,7 @@ void TapGestureRecognizer::handleEvent(const PointerEvent& e) {
       up_.localPosition = e.localPosition;
       maybeFire();
       break;
-    case PointerEventKind::cancel: resolve(false); break;
+    case PointerEventKind::cancel: giveUp(); break;
     default: break;
   }
 }
@@ -191,7 +198,7 @@ void LongPressGestureRecognizer::handleEvent(const PointerEvent& e) {
   if (!tracking_ || e.pointer != pointer_) return;
   switch (e.kind) {
     case PointerEventKind::move:
-      if (!accepted_ && (e.position - downPosition_).distance() > kTouchSlop) resolve(false);
+      if (!accepted_ && (e.position - downPosition_).distance() > kTouchSlop) giveUp();
       break;
     case PointerEventKind::up:
       if (accepted_) {
@@ -202,10 +209,10 @@ void LongPressGestureRecognizer::handleEvent(const PointerEvent& e) {
           cb();
         }
       } else {
-        resolve(false);
+        giveUp();
       }
       break;
-    case PointerEventKind::cancel: resolve(false); break;
+    case PointerEventKind::cancel: giveUp(); break;
     default: break;
   }
 }
@@ -256,10 +263,10 @@ void PanGestureRecognizer::handleEvent(const PointerEvent& e) {
         accepted_ = false;
         if (onEnd) onEnd({e.position});
       } else {
-        resolve(false);
+        giveUp();
       }
       break;
-    case PointerEventKind::cancel: resolve(false); break;
+    case PointerEventKind::cancel: giveUp(); break;
     default: break;
   }
 }

@@ -71,6 +71,9 @@ class GestureRecognizer : public GestureArenaMember {
 
  protected:
   void resolve(bool accepted);
+  // Gives the gesture up: leaves the arena (or, if the arena is already
+  // decided, just stops) and ends tracking through rejectGesture.
+  void giveUp();
   int pointer_ = -1;
   bool tracking_ = false;
 };

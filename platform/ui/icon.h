@@ -42,6 +42,7 @@ class RenderIcon : public RenderBox {
   RenderIcon(IconData icon, float size, Color color) : icon_(std::move(icon)), size_(size), color_(color) {}
   void set(const IconData& icon, float size, Color color);
   void paint(PaintingContext& context, Offset offset) override;
+  bool hitTestSelf(Offset) override { return true; }
   std::string debugName() const override { return "RenderIcon"; }
 
  protected:

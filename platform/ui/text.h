@@ -62,6 +62,8 @@ class RenderParagraph : public RenderBox {
   const TextStyle& style() const { return style_; }
   const std::vector<TextLine>& lines() const { return lines_; }
   void paint(PaintingContext& context, Offset offset) override;
+  // Text takes hits in its box.
+  bool hitTestSelf(Offset) override { return true; }
   void systemFontsDidChange() override;
   std::string debugName() const override { return "RenderParagraph"; }
 

@@ -148,28 +148,37 @@ void RenderLazyList::visitChildren(const std::function<void(RenderObject&)>& vis
   for (auto& [index, child] : children_) visitor(*child);
 }
 
-RenderLazyList::Range RenderLazyList::rangeFor(double pixels, double viewport) const {
-  if (itemCount_ == 0) return {};
-  const double from = pixels - padding_.top - cacheExtent_;
-  const double to = pixels - padding_.top + viewport + cacheExtent_;
-  if (to <= 0) return {0, 0};
-  Range r;
-  r.first = static_cast<int>(extents_.indexAt(std::max(0.0, from)));
-  r.last = static_cast<int>(extents_.indexAt(to));
-  // An entry that merely touches the far edge is not needed.
-  if (r.last > r.first && extents_.offsetOf(static_cast<size_t>(r.last)) >= to) --r.last;
-  return r;
-}
-
-void RenderLazyList::layoutRange(const Range& range) {
-  if (element_) invokeLayoutCallback([&] { element_->buildRange(range.first, range.last); });
+void RenderLazyList::layoutChild(int index) {
+  auto it = children_.find(index);
+  if (it == children_.end()) return;
   const float width = std::max(0.0f, size_.width - padding_.horizontal());
   const BoxConstraints c = itemExtent_ ? BoxConstraints::tightFor(width, *itemExtent_)
                                        : BoxConstraints{width, width, 0, kInfinity};
-  for (auto& [index, child] : children_) {
-    child->layout(c, true);
-    extents_.setExtent(static_cast<size_t>(index), child->size().height);
+  it->second->layout(c, true);
+  extents_.setExtent(static_cast<size_t>(index), it->second->size().height);
+}
+
+RenderLazyList::Range RenderLazyList::fill(double pixels, double viewport) {
+  if (itemCount_ == 0 || !element_) {
+    if (element_) invokeLayoutCallback([&] { element_->releaseOutside(0, -1); });
+    return {};
   }
+  const double from = std::max(0.0, pixels - padding_.top - cacheExtent_);
+  const double to = pixels - padding_.top + viewport + cacheExtent_;
+  Range r;
+  r.first = static_cast<int>(extents_.indexAt(from));
+  int i = r.first;
+  for (;;) {
+    invokeLayoutCallback([&] { element_->ensureChild(i); });
+    layoutChild(i);
+    // Entries are measured as they come, so the edge of the next one is
+    // known exactly here.
+    if (i + 1 >= itemCount_ || extents_.offsetOf(static_cast<size_t>(i) + 1) >= to) break;
+    ++i;
+  }
+  r.last = i;
+  invokeLayoutCallback([&] { element_->releaseOutside(r.first, r.last); });
+  return r;
 }
 
 void RenderLazyList::performLayout() {
@@ -177,25 +186,23 @@ void RenderLazyList::performLayout() {
   extents_.setCount(static_cast<size_t>(itemCount_));
   // Without a bounded height the list takes the height of all its entries.
   const double estimatedContent = padding_.vertical() + extents_.totalExtent();
-  setSize({c.constrainWidth(kInfinity), c.hasBoundedHeight() ? c.maxHeight : c.constrainHeight(
-                                                                                  static_cast<float>(estimatedContent))});
+  setSize({c.constrainWidth(kInfinity),
+           c.hasBoundedHeight() ? c.maxHeight : c.constrainHeight(static_cast<float>(estimatedContent))});
   const double viewport = size_.height;
   double pixels = position_ ? position_->pixels() : 0;
 
-  Range built{0, -1};
   for (int pass = 0; pass < 4; ++pass) {
-    // The entry at the top edge stays where it is when the extents above it
-    // turn out other than estimated.
+    // The entry at the top edge stays where it is on screen when entries
+    // above it turn out longer or shorter than estimated.
     const size_t anchor = extents_.indexAt(std::max(0.0, pixels - padding_.top));
     const double anchorBefore = extents_.offsetOf(anchor);
-    const Range range = rangeFor(pixels, viewport);
-    layoutRange(range);
-    built = range;
+    fill(pixels, viewport);
     const double shift = extents_.offsetOf(anchor) - anchorBefore;
-    if (position_ && shift != 0 && anchor > 0 && pixels > 0) {
+    if (position_ && shift != 0 && anchor > 0) {
       position_->correctBy(shift);
       pixels = position_->pixels();
     }
+    const double before = pixels;
     if (position_) {
       const double content = padding_.vertical() + extents_.totalExtent();
       laidOutPixels_ = pixels;
@@ -203,7 +210,8 @@ void RenderLazyList::performLayout() {
       pixels = position_->pixels();
     }
     laidOutPixels_ = pixels;
-    if (rangeFor(pixels, viewport) == built) break;
+    // Clamping moved the offset (the content got shorter): fill again there.
+    if (pixels == before && shift == 0) break;
   }
   for (auto& [index, child] : children_) {
     const double top = padding_.top + extents_.offsetOf(static_cast<size_t>(index)) - pixels;
@@ -247,7 +255,7 @@ void LazyListElement::mount(Element* parent, int slot) {
 void LazyListElement::update(const WidgetRef& newWidget) {
   RenderObjectElement::update(newWidget);
   // The entries held now were built from the old widget's builder.
-  rebuildKept_ = true;
+  for (const auto& [index, child] : children_) stale_.insert(index);
   list().markNeedsLayout();
 }
 
@@ -266,28 +274,30 @@ void LazyListElement::insertRenderObjectChild(RenderObject* child, int slot) {
 
 void LazyListElement::removeRenderObjectChild(RenderObject* child, int) { list().removeChildRenderObject(child); }
 
-void LazyListElement::buildRange(int first, int last) {
+void LazyListElement::ensureChild(int index) {
+  auto it = children_.find(index);
+  const bool stale = stale_.erase(index) > 0;
+  if (it != children_.end() && !stale) return;
   const auto& options = static_cast<const LazyListViewport&>(widget()).options();
+  std::unique_ptr<Element> old = it != children_.end() ? std::move(it->second) : nullptr;
+  WidgetRef w = options.itemBuilder ? options.itemBuilder(*this, index) : WidgetRef();
+  std::unique_ptr<Element> fresh = updateChild(std::move(old), w, index);
+  if (fresh)
+    children_[index] = std::move(fresh);
+  else
+    children_.erase(index);
+}
+
+void LazyListElement::releaseOutside(int first, int last) {
   for (auto it = children_.begin(); it != children_.end();) {
     if (it->first < first || it->first > last) {
+      stale_.erase(it->first);
       deactivateChild(std::move(it->second));
       it = children_.erase(it);
     } else {
       ++it;
     }
   }
-  for (int i = first; i <= last; ++i) {
-    auto it = children_.find(i);
-    if (it != children_.end() && !rebuildKept_) continue;
-    std::unique_ptr<Element> old = it != children_.end() ? std::move(it->second) : nullptr;
-    WidgetRef w = options.itemBuilder ? options.itemBuilder(*this, i) : WidgetRef();
-    std::unique_ptr<Element> fresh = updateChild(std::move(old), w, i);
-    if (fresh)
-      children_[i] = std::move(fresh);
-    else
-      children_.erase(i);
-  }
-  rebuildKept_ = false;
 }
 
 }  // namespace ui

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 
 #include "platform/ui/element.h"
@@ -109,8 +110,10 @@ class RenderLazyList : public RenderBox {
     int first = 0, last = -1;  // inclusive; empty when last < first
     bool operator==(const Range&) const = default;
   };
-  Range rangeFor(double pixels, double viewport) const;
-  void layoutRange(const Range& range);
+  // Builds and measures entries from the one at the leading cache edge
+  // until the trailing cache edge is passed; returns the entries it kept.
+  Range fill(double pixels, double viewport);
+  void layoutChild(int index);
   void listen();
   void unlisten();
 
@@ -135,13 +138,16 @@ class LazyListElement : public RenderObjectElement {
   void insertRenderObjectChild(RenderObject* child, int slot) override;
   void removeRenderObjectChild(RenderObject* child, int slot) override;
 
-  // Layout's request: entries [first, last] exist afterwards, the others do not.
-  void buildRange(int first, int last);
+  // Layout's requests: entry `index` exists (built now when it did not, or
+  // when it was built from an older widget) ...
+  void ensureChild(int index);
+  // ... and only entries in [first, last] remain.
+  void releaseOutside(int first, int last);
 
  private:
   RenderLazyList& list() const { return static_cast<RenderLazyList&>(*renderObject()); }
   std::map<int, std::unique_ptr<Element>> children_;
-  bool rebuildKept_ = false;
+  std::set<int> stale_;  // built from the widget before the last update
 };
 
 }  // namespace ui

@@ -79,7 +79,11 @@ bool RenderScrollFrame::hitTest(HitTestResult& result, Offset position) {
     result.add(this);
     return true;
   }
-  return RenderProxyBox::hitTest(result, position);
+  // Anywhere else the frame is on the path behind what is hit, even where
+  // no entry is, so that the wheel reaches it.
+  hitTestChildren(result, position);
+  result.add(this);
+  return true;
 }
 
 bool RenderScrollFrame::hitTestSelf(Offset position) { return onScrollbar(position); }

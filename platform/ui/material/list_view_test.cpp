@@ -171,7 +171,7 @@ TEST_F(ListViewTest, EntriesOfDifferentHeightsAddUpOnceMeasured) {
   }
   EXPECT_DOUBLE_EQ(controller.position().maxScrollExtent(), 20 * 30 + 20 * 70 - 600);
   EXPECT_DOUBLE_EQ(controller.offset(), controller.position().maxScrollExtent());
-  EXPECT_NEAR(tester.paintedText("Item 39").rect.bottom, 600, 0.01f);
+  EXPECT_NEAR(tester.paintedText("Item 39").rect.top, 600 - 30, 0.01f);  // the last, 30 px entry ends at the bottom
 }
 
 // A screen whose state changes what every entry says, and how many there are.

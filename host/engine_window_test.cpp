@@ -91,6 +91,22 @@ TEST(EngineWindow, AFontChangeMakesTheEngineReloadTheSystemFonts) {
   EXPECT_TRUE(logHas(data.appLibrary(), "fonts"));
 }
 
+TEST(EngineWindow, WhatTheEngineLeavesReachesTheBaseHandling) {
+  DataDirectory data;
+  ProbeEngineWindow window(data.project());
+  ASSERT_TRUE(window.Open(L"dpi", 10, 10, 320, 240));
+  HWND view = window.controller()->view()->GetNativeWindow();
+  RECT suggested{40, 50, 840, 650};
+  EXPECT_EQ(SendMessageW(window.handle(), WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested)), 0);
+  RECT rect{};
+  GetWindowRect(window.handle(), &rect);
+  EXPECT_TRUE(SameRect(rect, suggested));
+  // The resize that followed refitted the engine's view.
+  RECT client{};
+  GetClientRect(window.handle(), &client);
+  EXPECT_TRUE(SameRect(ChildRect(view), client));
+}
+
 TEST(EngineWindow, DestroyingTheWindowReleasesTheViewControllerOnce) {
   DataDirectory data;
   auto window = std::make_unique<ProbeEngineWindow>(data.project());

@@ -26,6 +26,11 @@ Binding& Binding::instance() {
 
 Binding* Binding::instanceOrNull() { return gInstance; }
 
+Binding& Binding::ensureInitialized(const TmEngineApi* api) {
+  if (gInstance) return *gInstance;
+  return *new Binding(api);
+}
+
 Binding::Binding(const TmEngineApi* api) : api_(api), textMeasurer_(api) {
   gInstance = this;
   loop_ = async::EventLoop::currentOrNull();

@@ -48,6 +48,9 @@ class Binding : private async::EventLoop::Driver {
 
   static Binding& instance();
   static Binding* instanceOrNull();
+  // The app entry's binding: made once for the process and never destroyed,
+  // since the engine may call the app until the process ends.
+  static Binding& ensureInitialized(const TmEngineApi* api);
 
   const TmEngineApi* api() const { return api_; }
   async::EventLoop& loop() { return *loop_; }

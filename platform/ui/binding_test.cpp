@@ -4,6 +4,7 @@
 
 #include "platform/async/timer.h"
 #include "platform/ui/basic.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/media_query.h"
 #include "platform/ui/method_channel.h"
 #include "platform/ui/text.h"
@@ -119,4 +120,17 @@ TEST(MethodChannelTest, RepliesBecomeValuesAndFailures) {
   EXPECT_EQ(tester.engine().channelCalls().front().argument, "http://192.168.1.20/");
 }
 
+}  // namespace
+
+namespace {
+TEST(ClipboardTest, TextGoesThroughTheEnginesClipboard) {
+  WidgetTester tester;
+  tester.pumpWidget(Text("x"));
+  Clipboard::setText("h\xC3\xA9llo");
+  EXPECT_EQ(tester.engine().clipboard, "h\xC3\xA9llo");
+  tester.engine().clipboard = std::string(1000, 'z');  // longer than a first guess
+  EXPECT_EQ(Clipboard::getText(), std::string(1000, 'z'));
+  tester.engine().clipboard.clear();
+  EXPECT_EQ(Clipboard::getText(), "");
+}
 }  // namespace

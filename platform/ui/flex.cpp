@@ -110,4 +110,6 @@ bool Flexible::applyParentData(RenderObject& r) const {
   return true;
 }
 
+WidgetRef Spacer::build(BuildContext&) const { return Expanded({.flex = flex_, .child = SizedBox::shrink()}); }
+
 }  // namespace ui

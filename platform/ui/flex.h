@@ -103,4 +103,14 @@ class Expanded : public Flexible {
   explicit Expanded(WidgetRef child) : Expanded(ExpandedOptions{{}, 1, std::move(child)}) {}
 };
 
+// Empty flexible space in a Row or Column.
+class Spacer : public StatelessWidget {
+ public:
+  explicit Spacer(int flex = 1) : flex_(flex) {}
+  WidgetRef build(BuildContext&) const override;
+
+ private:
+  int flex_;
+};
+
 }  // namespace ui

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/ui/render_object.h"
+
 namespace ui {
 
 std::string describeError(const std::exception_ptr& error) {
@@ -13,6 +15,10 @@ std::string describeError(const std::exception_ptr& error) {
   } catch (...) {
     return "unknown error";
   }
+}
+
+std::unique_ptr<RenderObject> SubtreeBox::createRenderObject(BuildContext&) const {
+  return std::make_unique<RenderProxyBox>();
 }
 
 }  // namespace ui

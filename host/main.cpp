@@ -27,7 +27,7 @@ int APIENTRY wWinMain(HINSTANCE instance, HINSTANCE previousInstance, wchar_t* c
   // our own.
   if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent()) OpenConsole();
 
-  // Start-up goes on whatever COM answers: the engine does not depend on it.
+  // The answer is not examined: start-up goes on in any case.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
   engine::ProjectDescription project = ProjectFromDataDirectory(kDataDirectory);

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/flex.h"
 #include "platform/ui/input_widgets.h"
+#include "platform/ui/key_event.h"
 #include "platform/ui/material/alert_dialog.h"
 #include "platform/ui/material/buttons.h"
 #include "platform/ui/material/future_builder.h"
@@ -70,8 +73,13 @@ class FinderState : public State<Finder> {
   }
   void answer(const std::string& ip, const std::string& name) {
     setState([&] {
-      addresses.push_back(ip);
-      names.push_back("From:" + name);
+      auto it = std::find(addresses.begin(), addresses.end(), ip);
+      if (it == addresses.end()) {
+        addresses.push_back(ip);
+        names.push_back("From:" + name);
+      } else {
+        names[it - addresses.begin()] = "From:" + name;
+      }
       if (scrollController.hasClients())
         scrollController.animateTo(scrollController.position().maxScrollExtent(), milliseconds(300),
                                    Curves::easeInOut);
@@ -123,9 +131,11 @@ class RecordsState : public State<Records> {
           },
       });
     }
-    auto field = [](TextEditingController& c, const char* hint, bool enabled, InputDecoration d = {}) -> WidgetRef {
+    auto field = [](const char* key, TextEditingController& c, const char* hint, bool enabled,
+                    InputDecoration d = {}) -> WidgetRef {
       d.hintText = hint;
-      return Padding(EdgeInsets::all(8), TextField({.controller = &c, .decoration = d, .enabled = enabled}));
+      return Padding(EdgeInsets::all(8),
+                     TextField({.key = Key(key), .controller = &c, .decoration = d, .enabled = enabled}));
     };
     auto title = [](const char* text) -> WidgetRef {
       return FittedBox({.fit = BoxFit::scaleDown,
@@ -162,8 +172,8 @@ class RecordsState : public State<Records> {
             Expanded(Column({.children = {
                 title("Change Record"),
                 Expanded(SingleChildScrollView({.child = Column({.children = {
-                    field(changeUid, "UID", !changeUid.text().empty(), uidLook),
-                    field(changeName, "Name", !changeName.text().empty()),
+                    field("change uid", changeUid, "UID", !changeUid.text().empty(), uidLook),
+                    field("change name", changeName, "Name", !changeName.text().empty()),
                 }})})),
                 ElevatedButton({.onPressed = [this] { setState([&] { uidExists = true; }); },
                                 .child = Text("Save Record")}),
@@ -171,8 +181,8 @@ class RecordsState : public State<Records> {
             Expanded(Column({.children = {
                 title("Add Record"),
                 Expanded(SingleChildScrollView({.child = Column({.children = {
-                    field(addUid, "UID", true),
-                    field(addName, "Name", true),
+                    field("add uid", addUid, "UID", true),
+                    field("add name", addName, "Name", true),
                 }})})),
                 ElevatedButton({.onPressed = [this] { added.push_back(addUid.text() + "/" + addName.text()); },
                                 .child = Text("Add Record")}),
@@ -243,18 +253,28 @@ TEST_F(SampleScreen, StartsWithNoDatabaseAndEmptyFields) {
   const float third = 1280.0f / 3;
   EXPECT_LT(tester.paintedText("Readed Data").rect.right, third);
   EXPECT_GT(tester.paintedText("Change Record").rect.left, third);
-  EXPECT_GT(tester.paintedText("Add Record").rect.left, 2 * third);
+  std::vector<PaintedText> adds;
+  for (const auto& t : tester.paintedTexts())
+    if (t.text == "Add Record") adds.push_back(t);
+  ASSERT_EQ(adds.size(), 2u);  // the title and the button below
+  EXPECT_GT(adds[0].rect.left, 2 * third);
+  EXPECT_EQ(adds[0].effectiveFontSize(), 30);
+  EXPECT_GT(adds[1].rect.top, 600);
+  EXPECT_EQ(adds[1].fontSize, 14);
   // The download icon follows "Readed Data".
   bool icon = false;
   for (const auto& p : tester.paintedItems())
     if (p.item.op == TM_DRAW_PATH && p.rect.left >= tester.paintedText("Readed Data").rect.right - 0.5f) icon = true;
   EXPECT_TRUE(icon);
   // Change fields are empty and disabled, Add fields enabled.
-  tester.tap(find::descendant(find::byType<Expanded>(), find::text("UID")));
+  tester.tap(find::byKey(Key("change uid")));
   tester.pump();
   tester.typeText("7");
   EXPECT_EQ(records().changeUid.text(), "");
-  EXPECT_EQ(records().addUid.text(), "");
+  tester.tap(find::byKey(Key("add uid")));
+  tester.pump();
+  tester.typeText("7");
+  EXPECT_EQ(records().addUid.text(), "7");
 }
 
 TEST_F(SampleScreen, TheListWaitsThenShowsEntriesToPickAndToDelete) {
@@ -281,10 +301,11 @@ TEST_F(SampleScreen, TheListWaitsThenShowsEntriesToPickAndToDelete) {
   tester.pump();
   EXPECT_EQ(records().changeUid.text(), "7");
   EXPECT_EQ(records().changeName.text(), "null");
-  EXPECT_TRUE(findsOneWidget(tester, find::text("7")) || tester.paintedText("7").text == "7");
-  tester.tapAt(tester.paintedText("null").rect.center() + Offset(0, 0));
-  const Rect nameField = tester.getRect(find::ancestor(find::text("Name"), find::byType<TextField>()));
-  (void)nameField;
+  tester.tap(find::byKey(Key("change uid")));
+  tester.pump();
+  tester.sendKey(keys::end);
+  tester.typeText("1");
+  EXPECT_EQ(records().changeUid.text(), "71");
 
   // A long press asks; "Yes" deletes by the entry's UID and closes.
   tester.longPress(find::text("Alice"));
@@ -317,10 +338,11 @@ TEST_F(SampleScreen, TheSaveLabelsTheUidFieldRedAndTheAddFieldsTakeTyping) {
   tester.pump();
   EXPECT_EQ(tester.paintedText("UID already existing").color, Color(0xFFFF4D40));
 
-  tester.enterText(find::ancestor(find::text("UID"), find::byType<TextField>()), "Grüße 日本");
-  tester.tap(find::text("Add Record").includingOffstage() /* the title and the button: the button is last */);
+  tester.enterText(find::byKey(Key("add uid")), "Grüße 日本");
+  tester.enterText(find::byKey(Key("add name")), "Zoë");
+  tester.tap(find::ancestor(find::text("Add Record"), find::byType<ElevatedButton>()));
   tester.pump();
-  EXPECT_EQ(records().addUid.text(), "Grüße 日本");
+  EXPECT_EQ(records().added, std::vector<std::string>{"Grüße 日本/Zoë"});
 }
 
 TEST_F(SampleScreen, ThePanelFinderCoversTheScreenScrollsToNewAnswersAndExits) {
@@ -331,10 +353,19 @@ TEST_F(SampleScreen, ThePanelFinderCoversTheScreenScrollsToNewAnswersAndExits) {
   EXPECT_EQ(tester.count(find::byType<BackButton>()), 0u);
 
   auto& finder = tester.state<FinderState>(find::text("UdpPanel"));
-  for (int i = 0; i < 30; ++i) finder.answer("192.168.1." + std::to_string(i), "panel " + std::to_string(i));
-  tester.pump();
+  // Each answer scrolls towards the end as the last layout had it: the
+  // answer before the last brings the list to where the last row shows.
+  double endBeforeLast = 0;
+  for (int i = 0; i < 30; ++i) {
+    endBeforeLast = finder.scrollController.position().maxScrollExtent();
+    finder.answer("192.168.1." + std::to_string(i), "panel " + std::to_string(i));
+    tester.pump(milliseconds(100));
+  }
   tester.pumpAndSettle();
-  EXPECT_GT(finder.scrollController.position().maxScrollExtent(), 0);
+  EXPECT_GT(endBeforeLast, 0);
+  EXPECT_DOUBLE_EQ(finder.scrollController.offset(), endBeforeLast);
+  finder.answer("192.168.1.29", "panel 29");  // the same address again: no new row
+  tester.pumpAndSettle();
   EXPECT_DOUBLE_EQ(finder.scrollController.offset(), finder.scrollController.position().maxScrollExtent());
   const PaintedText last = tester.paintedText("192.168.1.29");
   EXPECT_EQ(last.fontSize, 18);

@@ -110,7 +110,7 @@ TEST_F(MyAppTest, ThePanelsShareTheWidthAndHeadingsShrinkToFitANarrowWindow) {
 }
 
 TEST_F(MyAppTest, UidAlreadyExistingLabelsTheUidFieldWhileTheFlagHolds) {
-  EXPECT_TRUE(findsNothing(tester, find::textContaining("UID already existing")));
+  EXPECT_FALSE(paints("UID already existing"));
   state().setState([&] { state().uidExists = true; });
   tester.pump();
   auto& uidField = tester.widget<ui::TextField>(fieldOf(state().changeUidController));

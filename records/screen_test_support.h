@@ -116,6 +116,12 @@ class RecordsScreenTest : public ::testing::Test {
   }
   // The texts of the list's entries, top to bottom, as painted.
   std::vector<std::string> entryTitles();
+  // Whether the last frame shows this text, drawn by a Text or by a control.
+  bool paints(const std::string& text) {
+    for (auto& t : tester.paintedTexts())
+      if (t.text == text) return true;
+    return false;
+  }
   bool showsProgress() { return tester.count(find::byType<ui::CircularProgressIndicator>()) == 1; }
 
  private:

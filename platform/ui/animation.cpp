@@ -173,27 +173,13 @@ void AnimationController::finish() {
   }
 }
 
-int AnimationController::addListener(std::function<void()> l) {
-  int id = nextId_++;
-  listeners_.emplace_back(id, std::move(l));
-  return id;
-}
-
-void AnimationController::removeListener(int id) {
-  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](auto& p) { return p.first == id; }),
-                   listeners_.end());
-}
-
 int AnimationController::addStatusListener(std::function<void(AnimationStatus)> l) {
   int id = nextId_++;
   statusListeners_.emplace_back(id, std::move(l));
   return id;
 }
 
-void AnimationController::notify() {
-  auto copy = listeners_;
-  for (auto& [id, fn] : copy) fn();
-}
+void AnimationController::notify() { notifyListeners(); }
 
 void AnimationController::setStatus(AnimationStatus s) {
   if (s == status_) return;

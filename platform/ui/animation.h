@@ -11,6 +11,7 @@
 
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
+#include "platform/ui/change_notifier.h"
 
 namespace ui {
 
@@ -68,7 +69,7 @@ class Ticker {
 
 enum class AnimationStatus { dismissed, forward, reverse, completed };
 
-class AnimationController {
+class AnimationController : public ChangeNotifier {
  public:
   struct Options {
     async::Duration duration = std::chrono::milliseconds(300);
@@ -78,7 +79,7 @@ class AnimationController {
   };
   AnimationController();
   explicit AnimationController(Options options);
-  ~AnimationController();
+  ~AnimationController() override;
 
   double value() const { return value_; }
   void setValue(double v);  // stops any animation
@@ -95,8 +96,7 @@ class AnimationController {
   void repeat(std::optional<async::Duration> period = std::nullopt);
   void stop();
 
-  int addListener(std::function<void()> listener);
-  void removeListener(int id);
+  // addListener/removeListener (ChangeNotifier): called at every new value.
   int addStatusListener(std::function<void(AnimationStatus)> listener);
 
  private:
@@ -113,7 +113,6 @@ class AnimationController {
   const Curve* curve_ = &Curves::linear;
   bool repeating_ = false;
   std::unique_ptr<async::Completer<void>> completer_;
-  std::vector<std::pair<int, std::function<void()>>> listeners_;
   std::vector<std::pair<int, std::function<void(AnimationStatus)>>> statusListeners_;
   int nextId_ = 1;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/animation.h"
+#include "platform/ui/change_notifier.h"
 #include "platform/ui/text.h"
 #include "platform/ui/testing/widget_tester.h"
 
@@ -80,6 +81,24 @@ TEST(AnimationControllerTest, ARepeatingAnimationNeverSettles) {
   EXPECT_THROW(tester.pumpAndSettle(100ms, 2s), TesterError);
   spinner.stop();
   EXPECT_NO_THROW(tester.pumpAndSettle());
+}
+
+TEST(ListenableBuilderTest, RebuildsAtEveryValueOfAnAnimation) {
+  WidgetTester tester;
+  AnimationController c({.duration = 100ms});
+  tester.pumpWidget(ListenableBuilder({.listenable = &c, .builder = [&c](BuildContext&) -> WidgetRef {
+                                         return Text("v=" + std::to_string(static_cast<int>(c.value() * 100)));
+                                       }}));
+  EXPECT_TRUE(findsOneWidget(tester, find::text("v=0")));
+  c.forward();
+  tester.pump();
+  tester.pump(50ms);
+  EXPECT_TRUE(findsOneWidget(tester, find::text("v=50")));
+  tester.pumpAndSettle();
+  EXPECT_TRUE(findsOneWidget(tester, find::text("v=100")));
+  tester.pumpWidget(Text("gone"));  // unsubscribed: later values rebuild nothing
+  c.setValue(0.2);
+  EXPECT_FALSE(tester.engine().frameRequested());
 }
 
 }  // namespace

@@ -340,7 +340,20 @@ void Binding::handleMetrics(float width, float height, float dpr) {
   scheduleFrame();
 }
 
-void Binding::handleFocus(bool focused) { focusManager_.setWindowFocused(focused); }
+void Binding::handleFocus(bool focused) {
+  focusManager_.setWindowFocused(focused);
+  if (!focused && !downPath_.empty()) {
+    // The press will not come back to us (another window took the input).
+    PointerEvent e;
+    e.kind = PointerEventKind::cancel;
+    e.position = lastPointerPosition_;
+    e.modifiers = modifiers_;
+    dispatchToPath(downPath_, e);  // recognizers give up on a cancel
+    downPath_.clear();
+    buttons_ = 0;
+  }
+  loop_->drainMicrotasks();
+}
 
 void Binding::handleFontsChanged() {
   textMeasurer_.clear();

@@ -53,22 +53,6 @@ void FocusNode::unfocus() {
   }
 }
 
-int FocusNode::addListener(std::function<void()> listener) {
-  int id = nextListener_++;
-  listeners_.emplace_back(id, std::move(listener));
-  return id;
-}
-
-void FocusNode::removeListener(int id) {
-  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](auto& p) { return p.first == id; }),
-                   listeners_.end());
-}
-
-void FocusNode::notify() {
-  auto copy = listeners_;
-  for (auto& [id, fn] : copy) fn();
-}
-
 void FocusNode::attach(FocusNode* parent, FocusManager* manager, Element* context) {
   context_ = context;
   if (parent_ == parent && manager_ == manager) return;

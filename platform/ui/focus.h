@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/change_notifier.h"
 #include "platform/ui/key_event.h"
 
 namespace ui {
@@ -25,12 +26,10 @@ class Element;
 class FocusManager;
 class FocusScopeNode;
 
-class FocusNode {
+class FocusNode : public ChangeNotifier {
  public:
   explicit FocusNode(std::string debugLabel = {});
-  virtual ~FocusNode();
-  FocusNode(const FocusNode&) = delete;
-  FocusNode& operator=(const FocusNode&) = delete;
+  ~FocusNode() override;
 
   const std::string& debugLabel() const { return debugLabel_; }
   FocusNode* parent() const { return parent_; }
@@ -55,9 +54,7 @@ class FocusNode {
   std::function<KeyEventResult(FocusNode&, const KeyEvent&)> onKeyEvent;
   std::function<KeyEventResult(FocusNode&, uint32_t codePoint)> onCharEvent;
 
-  // Called after hasFocus() changed.
-  int addListener(std::function<void()> listener);
-  void removeListener(int id);
+  // Listeners (ChangeNotifier) are called after hasFocus() changed.
 
   // Tree maintenance (Focus widgets call these).
   void attach(FocusNode* parent, FocusManager* manager, Element* context);
@@ -68,7 +65,7 @@ class FocusNode {
 
  protected:
   friend class FocusManager;
-  void notify();
+  void notify() { notifyListeners(); }
   std::string debugLabel_;
   FocusNode* parent_ = nullptr;
   std::vector<FocusNode*> children_;
@@ -76,8 +73,6 @@ class FocusNode {
   Element* context_ = nullptr;
   bool canRequestFocus_ = true;
   bool skipTraversal_ = false;
-  std::vector<std::pair<int, std::function<void()>>> listeners_;
-  int nextListener_ = 1;
 };
 
 class FocusScopeNode : public FocusNode {

@@ -90,6 +90,18 @@ TEST_F(GesturesTest, SmallMovesWithinTheSlopStillLongPress) {
   EXPECT_EQ(c.longPresses, 1);
 }
 
+TEST_F(GesturesTest, LosingTheWindowFocusCancelsAPress) {
+  tester.pumpWidget(Center(target(c, "t")));
+  Offset at = tester.getCenter(find::text("t"));
+  tester.pressAt(at);
+  tester.engine().sendFocus(false);
+  tester.pump(600ms);
+  tester.releaseAt(at);
+  EXPECT_EQ(c.taps, 0);
+  EXPECT_EQ(c.longPresses, 0);
+  EXPECT_EQ(c.cancels, 1);
+}
+
 TEST_F(GesturesTest, TheInnermostOfNestedDetectorsWinsTheTap) {
   tester.pumpWidget(Center(GestureDetector({.behavior = HitTestBehavior::opaque,
                                             .onTap = [this] { c.order.push_back("outer"); },

@@ -77,7 +77,9 @@ TEST(EntryArguments, ReadsTheProcessCommandLineAfterTheProgramName) {
     std::string text(buffer);
     if (!text.empty() && text.back() == '\n') text.pop_back();
     std::string bytes;
-    for (size_t i = 0; i + 1 < text.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+      bytes.push_back(static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    }
     lines.push_back(bytes);
   }
   fclose(file);

@@ -385,11 +385,11 @@ TEST_F(PanelFinderScreen, ExitReturnsToThePageBelowAndReopeningStartsEmptyAndBin
 
 TEST_F(PanelFinderScreen, AFailedBindIsReportedAndTheScreenStillTicksAndExits) {
   PanelFinderSettings s = settings();
-  s.bindAddress = "192.0.2.1";  // no address of this machine: the system refuses the bind
+  s.bindAddress = "256.0.0.1";  // no IPv4 address: refused on every platform
   open(s);
   ASSERT_EQ(unhandled.size(), 1u);
   EXPECT_NE(unhandled[0].find("Failed to create datagram socket"), std::string::npos) << unhandled[0];
-  EXPECT_NE(unhandled[0].find("192.0.2.1"), std::string::npos) << unhandled[0];
+  EXPECT_NE(unhandled[0].find("256.0.0.1"), std::string::npos) << unhandled[0];
   tester.pump(5s);
   EXPECT_EQ(diagnostics.str(), "sent\n");
   EXPECT_EQ(tester.count(find::byType<ui::ListTile>()), 0u);

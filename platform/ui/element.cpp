@@ -573,8 +573,17 @@ void MultiChildRenderObjectElement::syncRenderChildren() {
   renderObject_->setChildRenderObjects(list);
 }
 
-void MultiChildRenderObjectElement::insertRenderObjectChild(RenderObject*, int) {
-  if (!updating_) syncRenderChildren();
+void MultiChildRenderObjectElement::insertRenderObjectChild(RenderObject* child, int slot) {
+  if (updating_) return;  // synced when the update ends
+  // A child component rebuilding into a new render object has moved its old
+  // child out meanwhile: take the new render object for its slot from here.
+  std::vector<RenderObject*> list;
+  list.reserve(children_.size());
+  for (size_t i = 0; i < children_.size(); ++i) {
+    RenderObject* r = static_cast<int>(i) == slot ? child : children_[i]->renderObjectBelow();
+    if (r) list.push_back(r);
+  }
+  renderObject_->setChildRenderObjects(list);
 }
 
 void MultiChildRenderObjectElement::removeRenderObjectChild(RenderObject* child, int) {

@@ -156,4 +156,28 @@ TEST_F(ElementTest, DependentsRebuildWhenTheInheritedValueChangesOnly) {
   EXPECT_TRUE(findsOneWidget(tester, find::text("value 2")));
 }
 
+// Builds a text or, after a switch, a row: a new kind of render object.
+class Swapper : public StatefulWidget {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class SwapperState : public State<Swapper> {
+ public:
+  bool swapped = false;
+  WidgetRef build(BuildContext&) override {
+    if (!swapped) return Text("waiting");
+    return Row({.children = {Text("done"), Text("list")}});
+  }
+};
+std::unique_ptr<StateBase> Swapper::createState() const { return std::make_unique<SwapperState>(); }
+
+TEST_F(ElementTest, AChildThatRebuildsIntoAnotherRenderObjectStaysInItsRowOrColumn) {
+  tester.pumpWidget(Column({.children = {Text("above"), Expanded(Swapper()), Text("below")}}));
+  auto& s = tester.state<SwapperState>(find::text("waiting"));
+  s.setState([&] { s.swapped = true; });
+  tester.pump();
+  EXPECT_EQ(tester.textsOnScreen(), (std::vector<std::string>{"above", "done", "list", "below"}));
+  EXPECT_GT(tester.paintedText("below").rect.top, tester.paintedText("done").rect.top);
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cwchar>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/dpi_scaling.h"
 #include "host/win32_window.h"
@@ -132,6 +135,38 @@ class RunningProgram {
   PROCESS_INFORMATION process_{};
   bool started_ = false;
 };
+
+// The DLL names the program's import table binds at load time.
+std::vector<std::string> LoadTimeImports(HMODULE image) {
+  auto* base = reinterpret_cast<const BYTE*>(image);
+  auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  std::vector<std::string> names;
+  if (directory.VirtualAddress == 0) return names;
+  for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress); entry->Name;
+       ++entry) {
+    std::string name(reinterpret_cast<const char*>(base + entry->Name));
+    for (char& c : name) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST(Program, BindsTheEngineAndTheUrlLauncherAtLoadTimeAndExportsTheCloudRegistrations) {
+  std::wstring exe = (ProgramFolder() / "tolvenmarquist.exe").wstring();
+  // Mapped as an image without running it or loading what it imports.
+  HMODULE image = LoadLibraryExW(exe.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  ASSERT_NE(image, nullptr);
+  std::vector<std::string> imports = LoadTimeImports(image);
+  EXPECT_NE(std::find(imports.begin(), imports.end(), "engine.dll"), imports.end());
+  EXPECT_NE(std::find(imports.begin(), imports.end(), "url_launcher_plugin.dll"), imports.end());
+  for (const char* entry : {"CloudFirestorePluginRegisterWithRegistrar", "FirebaseAuthPluginRegisterWithRegistrar",
+                            "FirebaseCorePluginRegisterWithRegistrar"}) {
+    EXPECT_NE(reinterpret_cast<void*>(GetProcAddress(image, entry)), nullptr) << entry;
+  }
+  FreeLibrary(image);
+}
 
 // The engine client's line, ended as standard error in text mode ends it.
 bool HasRefusalLine(const std::string& output) {

@@ -215,6 +215,25 @@ TEST_F(PanelFinderScreen, WithoutAnswersTheListStaysEmptyAndEveryFiveSecondsAReq
   EXPECT_TRUE(unhandled.empty());
 }
 
+TEST_F(PanelFinderScreen, IsDrawnInTheDarkSchemeWithItsBarAndARoundedThinFrame) {
+  open();
+  bool background = false, bar = false, frame = false;
+  for (const auto& painted : tester.paintedItems()) {
+    const auto& item = painted.item;
+    if (item.op == TM_DRAW_RECT && item.color == 0xFF151518 && painted.rect.height() >= 600) background = true;
+    if (item.op == TM_DRAW_RECT && item.color == 0xFF282B40 && painted.rect.top == 0 &&
+        painted.rect.height() == ui::AppBar::kHeight)
+      bar = true;
+    if (item.op == TM_DRAW_BORDER && item.radius > 0 && item.strokeWidth <= 2 && painted.rect.top > ui::AppBar::kHeight)
+      frame = true;
+  }
+  EXPECT_TRUE(background);
+  EXPECT_TRUE(bar);
+  EXPECT_TRUE(frame);
+  EXPECT_EQ(tester.paintedText("UdpPanel").color, ui::Colors::white);
+  EXPECT_GT(tester.paintedText("Exit").rect.left, tester.paintedText("UdpPanel").rect.right) << "Exit at the bar's end";
+}
+
 struct AnswerCase {
   const char* name;
   std::vector<std::string> answers;

@@ -416,6 +416,19 @@ TEST_F(PanelFinderScreen, AFailedBindIsReportedAndTheScreenStillTicksAndExits) {
   EXPECT_TRUE(findsOneWidget(tester, find::text("Records below")));
 }
 
+TEST_F(PanelFinderScreen, AFailedSendEndsOnlyItsTickAndIsReportedAsUnhandled) {
+  PanelFinderSettings s = settings();
+  s.requestAddress = "256.0.0.1";  // the system cannot send there
+  open(s);
+  tester.pump(5s);
+  tester.pump(5s);
+  ASSERT_EQ(unhandled.size(), 2u) << "each tick tries again";
+  EXPECT_NE(unhandled[0].find("256.0.0.1"), std::string::npos) << unhandled[0];
+  EXPECT_EQ(diagnostics.str(), "") << "a tick that failed does not say it sent";
+  deliverShowing(R"({"ip":"10.0.0.5","name":"Door"})", "From:Door");
+  EXPECT_EQ(addresses(), std::vector<std::string>{"10.0.0.5"});
+}
+
 class SmallWindow : public PanelFinderScreen {
  protected:
   SmallWindow() : PanelFinderScreen(ui::testing::WidgetTesterOptions{.windowSize = {600, 300}}) {}

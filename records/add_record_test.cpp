@@ -70,6 +70,10 @@ TEST_F(AddRecordTest, AddBeforeAnyFileIsChosenFailsSilentlyAndCreatesNothing) {
   EXPECT_TRUE(findsOneWidget(tester, find::text("Select file")));
   EXPECT_FALSE(showsProgress());
   EXPECT_TRUE(folder.files().empty());
+  // The re-read ran too and failed the same way; nothing shows it.
+  ASSERT_TRUE(tester.runAsync([&] { return state().data.isDone(); }));
+  EXPECT_TRUE(state().data.hasError());
+  state().data.ignore();
 }
 
 }  // namespace

@@ -1,39 +1,13 @@
 #include "platform/ui/material/text_editing_value.h"
 
+#include "platform/ui/utf8.h"
+
 namespace ui::codepoint {
 
-namespace {
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-}  // namespace
-
+// One definition of a code point for the toolkit: text measurement counts
+// its edges with the same rule, so carets and edges line up.
 size_t lengthAt(std::string_view text, size_t offset) {
-  if (offset >= text.size()) return 0;
-  const auto b0 = static_cast<unsigned char>(text[offset]);
-  size_t need;
-  char32_t min;
-  if (b0 < 0x80) return 1;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 2;
-    min = 0x80;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 3;
-    min = 0x800;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 4;
-    min = 0x10000;
-  } else {
-    return 1;
-  }
-  if (offset + need > text.size()) return 1;
-  char32_t cp = b0 & (0xFF >> (need + 1));
-  for (size_t i = 1; i < need; ++i) {
-    const auto b = static_cast<unsigned char>(text[offset + i]);
-    if (!isContinuation(b)) return 1;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  // Overlong forms, surrogates and values past U+10FFFF are not characters.
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 1;
-  return need;
+  return offset >= text.size() ? 0 : utf8::sequenceLength(text, offset);
 }
 
 char32_t decodeAt(std::string_view text, size_t offset) {

@@ -12,20 +12,26 @@ namespace ui {
 
 // ---- Widget glue --------------------------------------------------------
 
-std::string Widget::typeName() const {
-  std::string n = typeid(*this).name();
-  // Itanium names: strip the nesting digits well enough for diagnostics.
+std::string prettyTypeName(const std::type_info& type) {
+  std::string n = type.name();
+  // MSVC: "class ui::Text"; Itanium: "N2ui4TextE" or "4Text". Keep the last name.
+  if (n.rfind("class ", 0) == 0 || n.rfind("struct ", 0) == 0) {
+    size_t colon = n.rfind("::");
+    return colon == std::string::npos ? n.substr(n.find(' ') + 1) : n.substr(colon + 2);
+  }
   std::string out;
   for (size_t i = 0; i < n.size(); ++i) {
-    if (std::isdigit(static_cast<unsigned char>(n[i]))) {
-      size_t len = 0;
-      while (i < n.size() && std::isdigit(static_cast<unsigned char>(n[i]))) len = len * 10 + (n[i++] - '0');
-      out = n.substr(i, len);
-      i += len - 1;
-    }
+    if (!std::isdigit(static_cast<unsigned char>(n[i]))) continue;
+    size_t len = 0;
+    while (i < n.size() && std::isdigit(static_cast<unsigned char>(n[i]))) len = len * 10 + static_cast<size_t>(n[i++] - '0');
+    if (i + len > n.size()) break;
+    out = n.substr(i, len);
+    i += len - 1;
   }
   return out.empty() ? n : out;
 }
+
+std::string Widget::typeName() const { return prettyTypeName(typeid(*this)); }
 
 std::unique_ptr<Element> StatelessWidget::createElement() const { return std::make_unique<StatelessElement>(); }
 std::unique_ptr<Element> StatefulWidget::createElement() const { return std::make_unique<StatefulElement>(); }
@@ -379,6 +385,7 @@ void StatefulElement::deactivate() {
 
 void StatefulElement::unmount() {
   Element::unmount();
+  state_->lifetime_.reset();
   state_->dispose();
   state_->mountedFlag_ = false;
 }

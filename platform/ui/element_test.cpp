@@ -107,7 +107,10 @@ TEST_F(ElementTest, KeyedChildrenKeepTheirStateWhenReordered) {
 
 TEST_F(ElementTest, ChangingTheWidgetTypeReplacesTheStateAndDisposesTheOldOne) {
   tester.pumpWidget(Center(Probe("p")));
+  std::weak_ptr<const void> token = tester.state<ProbeState>(find::text("p:0")).lifetimeToken();
+  EXPECT_FALSE(token.expired());
   tester.pumpWidget(Center(Text("plain")));
+  EXPECT_TRUE(token.expired());
   EXPECT_EQ(gLog.back(), "dispose p");
   EXPECT_TRUE(findsOneWidget(tester, find::text("plain")));
   EXPECT_TRUE(findsNothing(tester, find::text("p:0")));
@@ -178,6 +181,18 @@ TEST_F(ElementTest, AChildThatRebuildsIntoAnotherRenderObjectStaysInItsRowOrColu
   tester.pump();
   EXPECT_EQ(tester.textsOnScreen(), (std::vector<std::string>{"above", "done", "list", "below"}));
   EXPECT_GT(tester.paintedText("below").rect.top, tester.paintedText("done").rect.top);
+}
+
+TEST(FinderTest, AMissingWidgetIsNamedWithWhatIsOnScreen) {
+  WidgetTester tester;
+  tester.pumpWidget(Center(Text("present")));
+  try {
+    tester.tap(find::byType<Row>());
+    FAIL() << "no error";
+  } catch (const TesterError& e) {
+    EXPECT_NE(std::string(e.what()).find("No widget found: type Row"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("\"present\""), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ namespace ui {
 
 class Element;
 class StatefulElement;
+
+// A readable class name for diagnostics ("Text" for ui::Text).
+std::string prettyTypeName(const std::type_info& type);
 class RenderObject;
 class BuildContext;
 
@@ -159,6 +162,10 @@ class StateBase {
   void setState(const std::function<void()>& fn = {});
   bool mounted() const { return element_ != nullptr && mountedFlag_; }
   BuildContext& context() const;
+  // Expires at dispose. The state object itself goes away with its element
+  // at the end of that frame, so work that outlives a screen (a pending
+  // result it awaits) checks this token before touching the state.
+  std::weak_ptr<const void> lifetimeToken() const { return lifetime_; }
 
  protected:
   const Widget& widgetBase() const;
@@ -168,6 +175,7 @@ class StateBase {
   friend class StatefulElement;
   StatefulElement* element_ = nullptr;
   bool mountedFlag_ = false;
+  std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
 };
 
 // The state of a stateful widget W.

@@ -40,7 +40,7 @@ Finder textContaining(const std::string& part);
 // Widgets of exactly type W.
 template <class W>
 Finder byType() {
-  return Finder(std::string("type ") + typeid(W).name(), [](Element& e) { return typeid(e.widget()) == typeid(W); });
+  return Finder("type " + prettyTypeName(typeid(W)), [](Element& e) { return typeid(e.widget()) == typeid(W); });
 }
 Finder byKey(const Key& key);
 Finder byWidgetPredicate(std::function<bool(const Widget&)> predicate, std::string description);

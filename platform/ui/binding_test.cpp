@@ -34,6 +34,22 @@ TEST(BindingTest, TheLoopAsksTheEngineToWakeAndToRunTimers) {
   EXPECT_FALSE(tester.engine().timerDeadline().has_value());
 }
 
+TEST(BindingTest, OnTheSteadyClockTheEnginesTimerRunsDueTimers) {
+  async::EventLoop loop;  // the steady clock, as in the program
+  engine::HeadlessEngine engine;
+  {
+    Binding binding(engine.api());
+    bool fired = false;
+    auto timer = async::Timer::oneShot(5ms, [&] { fired = true; });
+    ASSERT_TRUE(engine.timerDeadline().has_value());
+    EXPECT_LE(*engine.timerDeadline(), 5000);
+    std::this_thread::sleep_for(10ms);
+    engine.runTasks();  // what the engine does when its timer expires
+    EXPECT_TRUE(fired);
+    EXPECT_FALSE(engine.timerDeadline().has_value());
+  }
+}
+
 TEST(BindingTest, AWorkerThreadsPostArrivesWhileTheTesterWaits) {
   WidgetTester tester;
   tester.pumpWidget(Text("waiting"));

@@ -183,6 +183,41 @@ TEST_F(TextFieldTest, HintAndLabelShowAsTheDecorationSays) {
   EXPECT_LT(label.rect.top, field().top);
 }
 
+TEST_F(TextFieldTest, TheFillColourShowsOnlyWhenFilled) {
+  const Color tint{0xFFED7D75};
+  auto filledWith = [&]() {
+    for (const auto& p : tester.paintedItems())
+      if (p.item.op == TM_DRAW_RRECT && p.item.color == tint.value && p.rect == field()) return true;
+    return false;
+  };
+  show({.decoration = {.fillColor = tint}});
+  EXPECT_FALSE(filledWith());
+  show({.decoration = {.fillColor = tint, .filled = true}});
+  EXPECT_TRUE(filledWith());
+}
+
+TEST_F(TextFieldTest, TheCaretBlinksWhileFocusedAndShowsAgainOnEveryEdit) {
+  TextField::setCaretBlinks(true);
+  show({});
+  tester.tap(find::byType<TextField>());
+  tester.pump();
+  auto caretShown = [&] {
+    for (const auto& p : tester.paintedItems())
+      if (p.item.op == TM_DRAW_RECT && p.rect.width() == 2) return true;
+    return false;
+  };
+  EXPECT_TRUE(caretShown());
+  tester.pump(TextField::kBlinkPeriod);
+  EXPECT_FALSE(caretShown());
+  tester.pump(TextField::kBlinkPeriod);
+  EXPECT_TRUE(caretShown());
+  tester.pump(TextField::kBlinkPeriod);
+  EXPECT_FALSE(caretShown());
+  tester.typeText("a");
+  tester.pump();
+  EXPECT_TRUE(caretShown());
+}
+
 TEST_F(TextFieldTest, ALongTextScrollsToKeepTheCaretInView) {
   show({});
   tester.tap(find::byType<TextField>());

@@ -202,6 +202,19 @@ TEST_F(NavigatorTest, EscapeDismissesTheDialog) {
   EXPECT_TRUE(f->hasFocus());
 }
 
+TEST_F(NavigatorTest, APushReturnsAResultThatCompletesWhenTheRouteIsGone) {
+  auto route = std::make_shared<DialogRoute>(DialogRouteOptions{.builder = [](BuildContext&) -> WidgetRef { return Text("modal"); }});
+  auto done = Navigator::of(tester.element(find::text("entry")), true).push(route);
+  tester.pump();
+  EXPECT_TRUE(route->isActive());
+  EXPECT_FALSE(done.isDone());
+  tester.tapAt({5, 5});  // on the barrier
+  tester.pump();
+  EXPECT_TRUE(done.isDone());
+  EXPECT_FALSE(route->isActive());
+  EXPECT_TRUE(findsNothing(tester, find::text("modal")));
+}
+
 TEST_F(NavigatorTest, ARebuildOfTheOuterStateRebuildsTheInnerShellsHome) {
   RecordsState& s = records();
   s.setState([&] { s.dbSelected = true; });

@@ -140,6 +140,10 @@ TEST_F(ListViewTest, DraggingTheScrollbarThumbScrollsInProportion) {
   ASSERT_NE(frame, nullptr);
   const Rect thumb = frame->thumbRect();
   EXPECT_NEAR(thumb.height(), 596.0 * 600 / 5000, 0.01);
+  bool painted = false;  // in the theme's on-surface colour
+  for (const auto& p : tester.paintedItems())
+    if (p.item.op == TM_DRAW_RRECT && p.rect == thumb) painted = p.item.color == Colors::white.withOpacity(0.40f).value;
+  EXPECT_TRUE(painted);
   const Offset grab = thumb.center();
   tester.pressAt(grab);
   tester.moveTo(grab + Offset(0, 50));

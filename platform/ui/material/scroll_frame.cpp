@@ -1,15 +1,22 @@
 #include "platform/ui/material/scroll_frame.h"
 
+#include "platform/ui/material/material_colors.h"
 #include "platform/ui/painting_context.h"
 
 namespace ui {
 
 std::unique_ptr<RenderObject> ScrollFrame::createRenderObject(BuildContext& context) const {
-  return std::make_unique<RenderScrollFrame>(position_);
+  auto r = std::make_unique<RenderScrollFrame>(position_);
+  updateRenderObject(context, *r);
+  return r;
 }
 
 void ScrollFrame::updateRenderObject(BuildContext& context, RenderObject& renderObject) const {
-  static_cast<RenderScrollFrame&>(renderObject).setPosition(position_);
+  auto& frame = static_cast<RenderScrollFrame&>(renderObject);
+  frame.setPosition(position_);
+  // The thumb in the theme's on-surface colour: faint at rest, firmer in a drag.
+  const Color ink = MaterialColors::of(context).onSurface;
+  frame.setThumbColor(ink.withOpacity(0.40f).value, ink.withOpacity(0.67f).value);
 }
 
 RenderScrollFrame::~RenderScrollFrame() { unlisten(); }

@@ -87,6 +87,22 @@ bool applyEditingChar(TextEditingValue& value, char32_t cp) {
   return true;
 }
 
+void TextUndo::record(const TextEditingValue& before, const TextEditingValue& after, bool typedCharacter) {
+  if (before.text == after.text) return;
+  // A run of typing keeps the value from before its first character.
+  if (!(typedCharacter && typing_ && other_)) other_ = before;
+  typing_ = typedCharacter;
+}
+
+bool TextUndo::undo(TextEditingValue& value) {
+  if (!other_) return false;
+  TextEditingValue back = *other_;
+  other_ = value;
+  value = std::move(back);
+  typing_ = false;
+  return true;
+}
+
 TextEditingValue TextSelectionGesture::pointerDown(const TextEditingValue& value, size_t offset, uint32_t clickCount,
                                                    bool shift) {
   offset = codepoint::floor(value.text, offset);

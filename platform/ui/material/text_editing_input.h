@@ -48,6 +48,27 @@ bool applyEditingKey(TextEditingValue& value, uint32_t keyCode, EditModifiers mo
 // text and are refused.
 bool applyEditingChar(TextEditingValue& value, char32_t codePoint);
 
+// One level of undo, as a Windows edit box keeps it: Ctrl+Z (or
+// Alt+Backspace) goes back to the text before the last change, and a second
+// Ctrl+Z brings the change back. Characters typed one after another, with
+// nothing else in between, are one change.
+class TextUndo {
+ public:
+  // Called with the value before and after every change of the text.
+  void record(const TextEditingValue& before, const TextEditingValue& after, bool typedCharacter);
+  // Caret or selection moves end a run of typing.
+  void breakTyping() { typing_ = false; }
+  // Swaps `value` with the remembered one; false when there is none.
+  bool undo(TextEditingValue& value);
+  static bool isUndoKey(uint32_t keyCode, EditModifiers m) {
+    return (keyCode == 'Z' && m.control && !m.shift && !m.alt) || (keyCode == vk::Back && m.alt && !m.control);
+  }
+
+ private:
+  std::optional<TextEditingValue> other_;
+  bool typing_ = false;
+};
+
 // Turns pointer presses and drags on the text into selections: a press
 // places the caret (Shift: extends), a double press selects a word, and a
 // drag extends from where the press started, word by word after a double

@@ -204,6 +204,41 @@ TEST(TextEditing, AReadOnlyBoxMovesAndCopiesButDoesNotChange) {
   EXPECT_EQ(clip.text, "bc");
 }
 
+TEST(TextEditing, UndoGoesBackOneChangeAndASecondUndoRedoesIt) {
+  TextUndo undo;
+  TextEditingValue v = parse("ab|");
+  // Typing "cd" is one change; a deletion after it is another.
+  for (char32_t c : {U'c', U'd'}) {
+    TextEditingValue before = v;
+    applyEditingChar(v, c);
+    undo.record(before, v, true);
+  }
+  EXPECT_TRUE(undo.undo(v));
+  EXPECT_EQ(show(v), "ab|");
+  EXPECT_TRUE(undo.undo(v));
+  EXPECT_EQ(show(v), "abcd|");
+  TextEditingValue before = v;
+  applyEditingKey(v, vk::Back, kCtrl, nullptr);
+  undo.record(before, v, false);
+  EXPECT_EQ(show(v), "|");
+  EXPECT_TRUE(undo.undo(v));
+  EXPECT_EQ(show(v), "abcd|");
+  // Typing after a caret move starts a new change.
+  before = v;
+  applyEditingChar(v, U'x');
+  undo.record(before, v, true);
+  undo.breakTyping();
+  before = v;
+  applyEditingChar(v, U'y');
+  undo.record(before, v, true);
+  EXPECT_TRUE(undo.undo(v));
+  EXPECT_EQ(show(v), "abcdx|");
+  EXPECT_TRUE(TextUndo::isUndoKey('Z', kCtrl));
+  EXPECT_TRUE(TextUndo::isUndoKey(vk::Back, EditModifiers{false, false, true}));
+  EXPECT_FALSE(TextUndo::isUndoKey('Z', kNone));
+  EXPECT_FALSE(TextUndo().undo(v));
+}
+
 TEST(TextEditing, WordAtCoversTheRunUnderTheOffset) {
   struct Case {
     const char* text;

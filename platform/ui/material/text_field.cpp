@@ -115,8 +115,12 @@ class TextFieldState : public State<TextField> {
     setState([&] { hovered_ = h; });
   }
 
-  void commit(TextEditingValue value) {
+  void commit(TextEditingValue value, bool typed = false) {
     const std::string before = controller()->text();
+    if (value.text != before)
+      undo_.record(controller()->value(), value, typed);
+    else
+      undo_.breakTyping();
     showCaret();
     controller()->setValue(std::move(value));
     if (controller()->text() != before && widget().options().onChanged) widget().options().onChanged(controller()->text());
@@ -125,7 +129,16 @@ class TextFieldState : public State<TextField> {
   KeyEventResult key(const KeyEvent& e) {
     if (!widget().options().enabled || !e.isDown()) return KeyEventResult::ignored;
     TextEditingValue v = controller()->value();
-    if (applyEditingKey(v, e.keyCode, EditModifiers::fromBits(e.modifiers), &clipboard_)) {
+    const EditModifiers mods = EditModifiers::fromBits(e.modifiers);
+    if (TextUndo::isUndoKey(e.keyCode, mods)) {
+      if (undo_.undo(v)) {
+        showCaret();
+        controller()->setValue(std::move(v));
+        if (widget().options().onChanged) widget().options().onChanged(controller()->text());
+      }
+      return KeyEventResult::handled;
+    }
+    if (applyEditingKey(v, e.keyCode, mods, &clipboard_)) {
       commit(std::move(v));
       return KeyEventResult::handled;
     }
@@ -137,7 +150,7 @@ class TextFieldState : public State<TextField> {
     if (!widget().options().enabled) return KeyEventResult::ignored;
     TextEditingValue v = controller()->value();
     if (!applyEditingChar(v, static_cast<char32_t>(cp))) return KeyEventResult::ignored;
-    commit(std::move(v));
+    commit(std::move(v), /*typed=*/true);
     return KeyEventResult::handled;
   }
 
@@ -145,6 +158,7 @@ class TextFieldState : public State<TextField> {
     if (!widget().options().enabled) return;
     if (!node().hasPrimaryFocus()) node().requestFocus();
     showCaret();
+    undo_.breakTyping();
     controller()->setValue(gesture_.pointerDown(controller()->value(), offset, clicks, shift));
   }
 
@@ -188,6 +202,7 @@ class TextFieldState : public State<TextField> {
   bool caretOn_ = true;
   std::shared_ptr<async::Timer> blink_;
   TextSelectionGesture gesture_;
+  TextUndo undo_;
   EngineClipboard clipboard_;
 };
 

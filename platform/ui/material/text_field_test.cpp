@@ -65,6 +65,19 @@ TEST_F(TextFieldTest, TypedTextGoesInAtTheCaretByWholeCodePoints) {
   EXPECT_EQ(tester.paintedTexts().size(), 0u) << tester.describeScreen();
 }
 
+TEST_F(TextFieldTest, CtrlZUndoesTheLastChange) {
+  show({});
+  tester.tap(find::byType<TextField>());
+  tester.pump();
+  tester.typeText("héllo");
+  tester.sendKey(keys::backspace, kCtrl);
+  EXPECT_EQ(controller.text(), "");
+  tester.sendKey('Z', kCtrl);
+  EXPECT_EQ(controller.text(), "héllo");
+  tester.sendKey('Z', kCtrl);
+  EXPECT_EQ(controller.text(), "");
+}
+
 TEST_F(TextFieldTest, ClicksPlaceTheCaretAtTheNearestCharacterEdge) {
   controller.setText("héllo wörld");
   show({});

@@ -27,8 +27,11 @@ const ui::TextStyle kBold{.fontWeight = ui::FontWeight::bold()};
 const ui::TextStyle kTitleStyle{.fontSize = 30.f, .fontWeight = ui::FontWeight::bold()};
 
 // A panel's title or bottom button, scaled down when wider than its panel.
+// The Center gives the box loose constraints, so it takes the child's own
+// height and not one stretched from the panel's width.
 ui::WidgetRef fitted(ui::WidgetRef child) {
-  return ui::Padding(ui::EdgeInsets::all(8), ui::FittedBox({.fit = ui::BoxFit::scaleDown, .child = std::move(child)}));
+  return ui::Padding(ui::EdgeInsets::all(8),
+                     ui::Center(ui::FittedBox({.fit = ui::BoxFit::scaleDown, .child = std::move(child)})));
 }
 
 // One of the three panels: the title on top, the content taking the height

@@ -100,6 +100,11 @@ TEST_F(MyAppTest, ThePanelsShareTheWidthAndHeadingsShrinkToFitANarrowWindow) {
   float change = tester.paintedText("Change Record").rect.center().dx;
   EXPECT_NEAR(change, 640, 1);
   EXPECT_GT(painted(tester, "Add Record").front().rect.left, 2 * third);
+  // The headings stand on one line, and so do the panels' first fields.
+  EXPECT_FLOAT_EQ(tester.paintedText("Readed Data").rect.top, tester.paintedText("Change Record").rect.top);
+  EXPECT_FLOAT_EQ(painted(tester, "Add Record").front().rect.top, tester.paintedText("Change Record").rect.top);
+  EXPECT_FLOAT_EQ(tester.getRect(fieldOf(state().changeUidController)).top,
+                  tester.getRect(fieldOf(state().addUidController)).top);
 
   tester.setWindowSize({450, 720});
   for (const char* heading : {"Readed Data", "Change Record", "Add Record"}) {

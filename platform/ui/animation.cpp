@@ -54,8 +54,26 @@ void Ticker::stop() {
   callbackId_ = 0;
 }
 
+void Ticker::setMuted(bool muted) {
+  if (muted == muted_) return;
+  muted_ = muted;
+  if (muted_) {
+    if (callbackId_)
+      if (Binding* b = Binding::instanceOrNull()) b->cancelFrameCallback(callbackId_);
+    callbackId_ = 0;
+  } else if (active_ && !callbackId_) {
+    schedule();
+  }
+}
+
 void Ticker::schedule() {
+  if (muted_) return;
   callbackId_ = Binding::instance().scheduleFrameCallback([this](async::Duration t) { tick(t); });
+}
+
+bool TickerMode::of(BuildContext& context) {
+  auto* m = context.dependOnInheritedWidgetOfExactType<TickerMode>();
+  return !m || m->enabled_;
 }
 
 void Ticker::tick(async::Duration frameTime) {

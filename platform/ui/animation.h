@@ -12,6 +12,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/future.h"
 #include "platform/ui/change_notifier.h"
+#include "platform/ui/widget.h"
 
 namespace ui {
 
@@ -45,6 +46,22 @@ extern const Cubic easeOut;    // (0, 0, 0.58, 1)
 extern const Cubic easeIn;     // (0.42, 0, 1, 1)
 }  // namespace Curves
 
+// Whether tickers below may tick: off for pages covered by another page.
+// A state with a ticker mutes it from didChangeDependencies:
+//   ticker_.setMuted(!TickerMode::of(context()));
+class TickerMode : public InheritedWidget {
+ public:
+  TickerMode(bool enabled, WidgetRef child) : InheritedWidget(std::move(child)), enabled_(enabled) {}
+  bool enabled() const { return enabled_; }
+  static bool of(BuildContext& context);
+  bool updateShouldNotify(const InheritedWidget& old) const override {
+    return static_cast<const TickerMode&>(old).enabled_ != enabled_;
+  }
+
+ private:
+  bool enabled_;
+};
+
 class Ticker {
  public:
   using TickCallback = std::function<void(async::Duration elapsed)>;
@@ -56,12 +73,17 @@ class Ticker {
   void start();
   void stop();
   bool isActive() const { return active_; }
+  // A muted ticker stays active but asks for no frames and does not tick
+  // (its widget is on a covered page); its time goes on meanwhile.
+  void setMuted(bool muted);
+  bool isMuted() const { return muted_; }
 
  private:
   void schedule();
   void tick(async::Duration frameTime);
   TickCallback onTick_;
   bool active_ = false;
+  bool muted_ = false;
   bool haveStart_ = false;
   async::Duration startTime_{0};
   int callbackId_ = 0;

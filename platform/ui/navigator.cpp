@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/ui/animation.h"
 #include "platform/ui/basic.h"
 #include "platform/ui/element.h"
 #include "platform/ui/focus_widgets.h"
@@ -33,26 +34,43 @@ class RouteStackWidget : public MultiChildRenderObjectWidget {
   std::vector<bool> opaque_;
 };
 
-// One route's place in the stack: its page under the route's focus scope.
-class RouteEntry : public StatelessWidget {
+// One route's place in the stack: its page under the route's focus scope
+// and a TickerMode that is off while the route is covered. The page is built
+// when the entry first appears and again only for a new navigator
+// configuration (generation), so pushes and pops do not rebuild it.
+class RouteEntry : public StatefulWidget {
  public:
-  RouteEntry(std::shared_ptr<Route> route, int generation)
-      : StatelessWidget(Key(static_cast<long long>(reinterpret_cast<uintptr_t>(route.get())))),
-        route_(std::move(route)),
-        generation_(generation) {}
-  WidgetRef build(BuildContext& context) const override {
-    Route* route = route_.get();
-    return RepaintBoundary(FocusScope({.node = &route_->focusScope(),
+  RouteEntry(std::shared_ptr<Route> route, int generation, bool onstage)
+      : StatefulWidget(Key(static_cast<long long>(reinterpret_cast<uintptr_t>(route.get())))),
+        route(std::move(route)),
+        generation(generation),
+        onstage(onstage) {}
+  std::shared_ptr<Route> route;
+  int generation;
+  bool onstage;
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class RouteEntryState : public State<RouteEntry> {
+ public:
+  void didUpdateWidget(const RouteEntry& old) override {
+    if (old.generation != widget().generation) page_ = WidgetRef();
+  }
+  WidgetRef build(BuildContext& context) override {
+    Route* route = widget().route.get();
+    if (!page_) page_ = route->buildPage(context);
+    return RepaintBoundary(FocusScope({.node = &route->focusScope(),
                                        .autofocus = true,
                                        .onKeyEvent = [route](FocusNode&, const KeyEvent& e) { return route->handleKey(e); },
                                        .debugLabel = "route",
-                                       .child = route_->buildPage(context)}));
+                                       .child = TickerMode(widget().onstage, page_)}));
   }
 
  private:
-  std::shared_ptr<Route> route_;
-  int generation_;
+  WidgetRef page_;
 };
+
+std::unique_ptr<StateBase> RouteEntry::createState() const { return std::make_unique<RouteEntryState>(); }
 
 class NavigatorStateImpl;
 
@@ -212,10 +230,16 @@ void NavigatorState::dispose() {
 WidgetRef NavigatorState::build(BuildContext&) {
   WidgetList children;
   std::vector<bool> opaque;
-  for (auto& r : routes_) {
+  size_t firstOnstage = 0;
+  for (size_t i = 0; i < routes_.size(); ++i)
+    if (routes_[i]->opaque()) firstOnstage = i;
+  for (size_t i = 0; i < routes_.size(); ++i) {
+    auto& r = routes_[i];
+    bool onstage = i >= firstOnstage;
     auto& entry = entries_[r.get()];
-    if (!entry.second || entry.first != generation_) entry = {generation_, RouteEntry(r, generation_)};
-    children.push_back(entry.second);
+    if (!entry.widget || entry.generation != generation_ || entry.onstage != onstage)
+      entry = {generation_, onstage, RouteEntry(r, generation_, onstage)};
+    children.push_back(entry.widget);
     opaque.push_back(r->opaque());
   }
   return RouteStackWidget(std::move(children), std::move(opaque));

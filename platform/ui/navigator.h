@@ -7,6 +7,8 @@
 // unmounted at the end of the next build pass, which runs its states'
 // dispose(); its popped() future completes at the pop.
 //
+// Tickers: a covered route's page sits under TickerMode(false).
+//
 // Focus: each route has a focus scope that takes the focus when the route
 // is first built and gives it back to the route below when popped.
 //
@@ -131,7 +133,12 @@ class NavigatorState : public State<Navigator> {
  private:
   void attach(const std::shared_ptr<Route>& route);
   std::vector<std::shared_ptr<Route>> routes_;
-  std::map<const Route*, std::pair<int, WidgetRef>> entries_;  // route -> (generation, widget)
+  struct Entry {
+    int generation = -1;
+    bool onstage = false;
+    WidgetRef widget;
+  };
+  std::map<const Route*, Entry> entries_;
   int generation_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/animation.h"
 #include "platform/ui/app.h"
 #include "platform/ui/basic.h"
 #include "platform/ui/flex.h"
@@ -213,6 +214,41 @@ TEST_F(NavigatorTest, APushReturnsAResultThatCompletesWhenTheRouteIsGone) {
   EXPECT_TRUE(done.isDone());
   EXPECT_FALSE(route->isActive());
   EXPECT_TRUE(findsNothing(tester, find::text("modal")));
+}
+
+// Ticks while its page is on screen.
+class Spinner : public StatefulWidget {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class SpinnerState : public State<Spinner> {
+ public:
+  int ticks = 0;
+  void initState() override { ticker.start(); }
+  void didChangeDependencies() override { ticker.setMuted(!TickerMode::of(context())); }
+  void dispose() override { ticker.stop(); }
+  WidgetRef build(BuildContext&) override { return Text("spinner"); }
+  Ticker ticker{[this](async::Duration) { ++ticks; }};
+};
+std::unique_ptr<StateBase> Spinner::createState() const { return std::make_unique<SpinnerState>(); }
+
+TEST(TickerModeTest, TickersOfACoveredPageStopUntilItShowsAgain) {
+  WidgetTester tester;
+  tester.pumpWidget(MaterialApp({.home = Spinner()}));
+  auto& spinner = tester.state<SpinnerState>(find::text("spinner"));
+  tester.pump(std::chrono::milliseconds(16));
+  EXPECT_TRUE(tester.engine().frameRequested());  // animating
+  Navigator::of(tester.element(find::text("spinner"))).push(std::make_shared<MaterialPageRoute>(
+      MaterialPageRouteOptions{.builder = [](BuildContext&) -> WidgetRef { return Text("cover"); }}));
+  tester.pump();
+  int ticks = spinner.ticks;
+  EXPECT_NO_THROW(tester.pumpAndSettle());  // nothing on screen animates
+  EXPECT_EQ(spinner.ticks, ticks);
+  Navigator::of(tester.element(find::text("cover"))).pop();
+  tester.pump();
+  tester.pump(std::chrono::milliseconds(16));
+  EXPECT_GT(spinner.ticks, ticks);
+  EXPECT_TRUE(tester.engine().frameRequested());
 }
 
 TEST_F(NavigatorTest, ARebuildOfTheOuterStateRebuildsTheInnerShellsHome) {

@@ -117,6 +117,8 @@ class AnimationController : public ChangeNotifier {
   // Repeats from lowerBound to upperBound until stopped (the spinner).
   void repeat(std::optional<async::Duration> period = std::nullopt);
   void stop();
+  // See Ticker::setMuted and TickerMode.
+  void setMuted(bool muted) { ticker_.setMuted(muted); }
 
   // addListener/removeListener (ChangeNotifier): called at every new value.
   int addStatusListener(std::function<void(AnimationStatus)> listener);

@@ -27,9 +27,12 @@ class TextFieldState : public State<TextField> {
 
   void didUpdateWidget(const TextField& old) override {
     TextEditingController* before = old.options().controller ? old.options().controller : ownController_.get();
-    if (before != controller()) {
+    if (old.options().controller != widget().options().controller) {
       before->removeListener(controllerListener_);
-      if (widget().options().controller) ownController_.reset();
+      if (widget().options().controller)
+        ownController_.reset();
+      else
+        ownController_ = std::make_unique<TextEditingController>(before->text());
       listenTo(controller());
     }
     if (old.options().focusNode != widget().options().focusNode) {

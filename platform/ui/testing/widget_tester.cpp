@@ -1,5 +1,6 @@
 #include "platform/ui/testing/widget_tester.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "platform/ui/focus_widgets.h"
@@ -138,7 +139,22 @@ void WidgetTester::releaseAt(Offset position) {
   sendPointer(TM_POINTER_UP, position, 0);
 }
 
-void WidgetTester::tap(const Finder& finder) { tapAt(getCenter(finder)); }
+void WidgetTester::tap(const Finder& finder) {
+  Offset at = getCenter(finder);
+  warnIfObscured(finder, at);
+  tapAt(at);
+}
+
+void WidgetTester::warnIfObscured(const Finder& finder, Offset at) {
+  // A tap meant for a widget that something else covers (a barrier, a page)
+  // reaches that other thing: say so, as it is rarely what a test means.
+  RenderObject* target = element(finder).renderObjectBelow();
+  HitTestResult hit = binding_->renderView().hitTestAt(at);
+  for (const HitTestEntry& e : hit.path())
+    if (e.target == target) return;
+  std::fprintf(stderr, "WidgetTester: the point (%g, %g) of %s does not hit it (covered or not hit-testable)\n",
+               static_cast<double>(at.dx), static_cast<double>(at.dy), finder.description().c_str());
+}
 
 void WidgetTester::tapAt(Offset position, uint32_t clickCount) {
   if (!mouseInView_ || !(mouse_ == position)) moveTo(position);
@@ -152,7 +168,11 @@ void WidgetTester::doubleTapAt(Offset position) {
   tapAt(position, 2);
 }
 
-void WidgetTester::longPress(const Finder& finder) { longPressAt(getCenter(finder)); }
+void WidgetTester::longPress(const Finder& finder) {
+  Offset at = getCenter(finder);
+  warnIfObscured(finder, at);
+  longPressAt(at);
+}
 
 void WidgetTester::longPressAt(Offset position) {
   pressAt(position);

@@ -14,7 +14,8 @@
 // pump(d) advances the clock by d (due timers fire in order), runs posted
 // tasks, and draws a frame when one was requested. runAsync() waits in real
 // time for worker threads that post to the loop, drawing frames meanwhile.
-// Failures throw TesterError naming what was not found and what is on screen.
+// Failures throw TesterError naming what was not found and what is on screen;
+// tap/longPress on a widget that something covers warn on standard error.
 
 #include <chrono>
 #include <functional>
@@ -126,6 +127,7 @@ class WidgetTester {
 
  private:
   void afterInput();
+  void warnIfObscured(const Finder& finder, Offset at);
   void sendPointer(uint32_t kind, Offset at, uint32_t buttons, uint32_t clickCount = 0, Offset scroll = {});
   Element& root();
 

@@ -1,5 +1,6 @@
 #include "records/my_app.h"
 
+#include "panel_finder/udp_panel.h"
 #include "platform/ui/app.h"
 #include "platform/ui/basic.h"
 #include "platform/ui/flex.h"
@@ -112,8 +113,10 @@ ui::WidgetRef MyAppState::appBar() {
                   .child = ui::Text("Import CSV"),
               }),
               ui::TextButton({
-                  // TODO: push the panel finder screen; it does not exist yet.
-                  .onPressed = [] {},
+                  // The screen's own place: the page goes onto the navigator
+                  // above it (the entry shell's), not the one of the shell
+                  // built below, so it covers the bar too.
+                  .onPressed = [this] { openPanelFinder(context()); },
                   .child = ui::Text("Panel Finder"),
               }),
           },

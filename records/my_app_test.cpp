@@ -125,5 +125,36 @@ TEST_F(MyAppTest, UidAlreadyExistingLabelsTheUidFieldWhileTheFlagHolds) {
   EXPECT_FALSE(tester.widget<ui::TextField>(fieldOf(state().changeNameController)).options().decoration.labelText);
 }
 
+TEST_F(MyAppTest, PanelFinderCoversTheWholeScreenAndExitShowsItAsItWas) {
+  std::string path = makeDatabase("people.db", {"CREATE TABLE data (UID, Name, Grp, AccTime)",
+                                                "INSERT INTO data VALUES ('1', 'Alice', 'staff', '08-17')"});
+  chooseFile(path);
+  waitForList();
+  tester.tap(find::text("Alice"));
+  tester.pump();
+  MyAppState& s = state();
+  tester.enterText(fieldOf(s.changeNameController), "Alicia");
+  s.setState([&] { s.uidExists = true; });
+  tester.pump();
+  auto read = s.data;
+  gate->forget();
+
+  tester.tap(find::text("Panel Finder"));
+  tester.pump();
+  EXPECT_TRUE(paints("UdpPanel"));
+  for (const char* covered : {"Qemvaro", "Select file", "DB selected", "Alice", "Change Record"})
+    EXPECT_FALSE(paints(covered)) << covered;
+
+  tester.tap(find::text("Exit"));
+  tester.pump();
+  EXPECT_FALSE(paints("UdpPanel"));
+  EXPECT_TRUE(paints("Qemvaro"));
+  EXPECT_TRUE(paints("Alice"));
+  EXPECT_TRUE(paints("UID already existing"));
+  EXPECT_EQ(s.changeNameController.text(), "Alicia");
+  EXPECT_TRUE(s.data.sameAs(read));
+  EXPECT_TRUE(gate->statements().empty()) << "nothing was read again";
+}
+
 }  // namespace
 }  // namespace app::testing

@@ -16,33 +16,42 @@ else()
 endif()
 include(GoogleTest)
 
-# Under the cross-build the test programs run through Wine (the toolchain's
-# emulator), so their cases are listed when ctest starts, inside the Wine
-# prefix and display that the test run set up, not while building.
-if(CMAKE_CROSSCOMPILING)
-  set(TOLVEN_DISCOVERY_MODE PRE_TEST)
-else()
-  set(TOLVEN_DISCOVERY_MODE POST_BUILD)
-endif()
+# Cases are listed right after each test program is linked, so a program
+# that cannot even list its cases fails its own build step and no other
+# suite is held up. Under the cross-build the listing runs through Wine (the
+# toolchain's emulator, scripts/wine-exec), in the build tree's prefix.
 
-# tolven_add_test(NAME SOURCES... [LIBS ...] [DESKTOP]): one test executable
-# whose cases ctest discovers, one ctest test per case. DESKTOP: the cases
-# need the virtual display to themselves (foreground window, focus, mouse,
-# screenshots), so they run one at a time among all DESKTOP tests, while
-# other tests still run beside them.
+# tolven_add_test(NAME SOURCES... [LIBS ...] [DESKTOP] [LOCKS lock...]): one
+# test executable whose cases ctest discovers, one ctest test per case; the
+# suites run in parallel (ctest -j).
+#   DESKTOP  the cases need the virtual display to themselves (foreground
+#            window, focus, mouse, screenshots): they run one at a time among
+#            all DESKTOP tests, while other tests still run beside them.
+#   LOCKS    names of other shared things the cases hold (a fixed port, say
+#            "udp-4445"): no two tests holding the same name run at once.
 function(tolven_add_test name)
-  cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS;LOCKS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  set(properties TIMEOUT 120)
+  set(locks ${T_LOCKS})
   if(T_DESKTOP)
-    list(APPEND properties RESOURCE_LOCK desktop)
+    list(APPEND locks desktop)
   endif()
   # NO_PRETTY_VALUES: a parameter's printed bytes (addresses among them) make
   # no stable test name; the index or the instantiation's own name does.
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
-    DISCOVERY_MODE ${TOLVEN_DISCOVERY_MODE}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ${properties})
+    TEST_LIST ${name}_cases
+    PROPERTIES TIMEOUT 120)
+  if(locks)
+    # The cases are known only once discovered, so the locks are set by a
+    # script that ctest reads after the discovered list.
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_locks.cmake)
+    file(WRITE ${script}
+      "foreach(case IN LISTS ${name}_cases)\n"
+      "  set_tests_properties(\"\${case}\" PROPERTIES RESOURCE_LOCK \"${locks}\")\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
 endfunction()

@@ -78,7 +78,8 @@ void ListScrollFrame(benchmark::State& s) {
   s.counters["entries"] = static_cast<double>(s.range(0));
 }
 
-BENCHMARK(ListRebuildFrame)->Arg(10)->Arg(100000);
+// 20 entries fill the view and its margin as 100,000 do (17 built): the fair peer.
+BENCHMARK(ListRebuildFrame)->Arg(10)->Arg(20)->Arg(100000);
 BENCHMARK(ListScrollFrame)->Arg(100)->Arg(100000);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/basic.h"
 #include "platform/ui/flex.h"
 #include "platform/ui/key_event.h"
 #include "platform/ui/material/material_test_support.h"
@@ -137,6 +138,17 @@ TEST_F(ButtonsTest, ADisabledButtonIsDimmedAndDeaf) {
   tester.hover(find::text("Export CSV"));
   tester.pump();
   EXPECT_EQ(tester.engine().cursor(), TM_CURSOR_ARROW);
+}
+
+TEST(Buttons, AButtonWiderThanItsPlaceScalesDownInAFittedBox) {
+  WidgetTester tester;
+  tester.pumpWidget(materialtest::darkApp(Center(SizedBox(
+      60, 40, FittedBox({.fit = BoxFit::scaleDown,
+                         .child = ElevatedButton({.onPressed = [] {}, .child = Text("Save Record")})})))));
+  const PaintedText t = tester.paintedText("Save Record");
+  EXPECT_LT(t.effectiveFontSize(), 14);
+  EXPECT_LE(t.rect.width(), 60);
+  EXPECT_GE(t.rect.left, 640 - 30 - 0.01f);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/ui/render_object.h"
-
 namespace ui {
 
 std::string describeError(const std::exception_ptr& error) {
@@ -15,10 +13,6 @@ std::string describeError(const std::exception_ptr& error) {
   } catch (...) {
     return "unknown error";
   }
-}
-
-std::unique_ptr<RenderObject> SubtreeBox::createRenderObject(BuildContext&) const {
-  return std::make_unique<RenderProxyBox>();
 }
 
 }  // namespace ui

@@ -60,13 +60,6 @@ class FutureBuilder : public StatefulWidget {
   FutureBuilderOptions<T> options_;
 };
 
-// A render box that only passes its child through.
-class SubtreeBox : public SingleChildRenderObjectWidget {
- public:
-  explicit SubtreeBox(WidgetRef child) : SingleChildRenderObjectWidget({}, std::move(child)) {}
-  std::unique_ptr<RenderObject> createRenderObject(BuildContext& context) const override;
-};
-
 namespace detail {
 
 template <class T>
@@ -80,11 +73,7 @@ class FutureBuilderState : public State<FutureBuilder<T>> {
     subscribe();
   }
   void dispose() override { token_.reset(); }
-  WidgetRef build(BuildContext& context) override {
-    // What the builder returns changes type with the snapshot; a render box
-    // of its own keeps those swaps under a single-child parent.
-    return SubtreeBox(this->widget().options().builder(context, snapshot_));
-  }
+  WidgetRef build(BuildContext& context) override { return this->widget().options().builder(context, snapshot_); }
 
  private:
   void subscribe() {

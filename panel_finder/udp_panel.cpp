@@ -27,6 +27,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/text.h"
 #include "platform/ui/theme.h"
+#include "records/dark_theme.h"
 
 namespace app {
 namespace {
@@ -35,22 +36,6 @@ constexpr async::Duration kBroadcastPeriod = std::chrono::seconds(5);
 constexpr async::Duration kScrollDuration = std::chrono::milliseconds(300);
 const std::vector<uint8_t> kRequest{'p', 'a', 'n', 'n', 'e', 'l', '?'};
 
-// The app's dark scheme; the records screen derives its theme from the same one.
-ui::ThemeData panelFinderTheme() {
-  ui::ColorScheme scheme;
-  scheme.brightness = ui::Brightness::dark;
-  scheme.primary = ui::Colors::white;
-  scheme.onPrimary = ui::Colors::white;
-  scheme.secondary = ui::Color(0xFF792E53);
-  scheme.onSecondary = ui::Colors::white;
-  scheme.error = ui::Colors::pink;
-  scheme.onError = ui::Colors::black;
-  scheme.background = ui::Color(0xFF151518);
-  scheme.onBackground = ui::Colors::white;
-  scheme.surface = ui::Color(0xFF282B40);
-  scheme.onSurface = ui::Colors::white;
-  return ui::ThemeData::from(scheme);
-}
 
 // A click's launch: nobody waits for it, so an invalid address or a failed
 // launch ends here and goes to the loop's report of unhandled errors.
@@ -171,7 +156,7 @@ ui::WidgetRef UdpPanelState::row(int index) {
 }
 
 ui::WidgetRef UdpPanelState::build(ui::BuildContext& context) {
-  const ui::ThemeData theme = panelFinderTheme();
+  const ui::ThemeData theme = darkTheme();
   return ui::Theme(
       theme,
       ui::DefaultTextStyle(

@@ -103,13 +103,11 @@ ui::WidgetRef MyAppState::appBar() {
                                                .color = noFile ? kSelectFileRed : kDbSelectedGreen}}),
               }),
               ui::TextButton({
-                  // TODO: export table `data` to exported_data.csv in a picked folder.
-                  .onPressed = [] {},
+                  .onPressed = [this] { exportCsvPressed(); },
                   .child = ui::Text("Export CSV"),
               }),
               ui::TextButton({
-                  // TODO: import a CSV file into table `data`.
-                  .onPressed = [] {},
+                  .onPressed = [this] { importCsvPressed(); },
                   .child = ui::Text("Import CSV"),
               }),
               ui::TextButton({
@@ -165,8 +163,7 @@ ui::WidgetRef MyAppState::changeRecordPanel() {
                fieldColumn({uidField, changeField(changeNameController, "Name"),
                             changeField(changeGrpController, "Grp"), changeField(changeAccTimeController, "AccTime")}),
                ui::ElevatedButton({
-                   // TODO: save the Change fields into the picked record's rows.
-                   .onPressed = [] {},
+                   .onPressed = [this] { saveRecordPressed(); },
                    .child = ui::Text("Save Record"),
                }));
 }

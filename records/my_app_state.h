@@ -6,15 +6,17 @@
 // Every handler runs on the UI event loop, reads the fields as they are when
 // it runs and changes them only inside setState, so the screen is built again
 // for the next frame. Rebuilds happen after: a database file was chosen
-// (dbPath, dbSelected, data), "Add Record" (data re-read), a pick from the
+// (dbPath, dbSelected, data), "Add Record", "Export CSV" and a deletion's
+// "Yes" (data re-read), the end of "Save Record" (uidExists after a database
+// failure, data re-read), a successful import (data re-read), a pick from the
 // list (the Change fields, previousValues, uidExists). Typing does not
 // rebuild, so a Change field's enabled state follows its text only at these
 // rebuilds.
 //
 // Lifetime: made by MyApp::createState when the root screen starts and kept
 // until the app ends; it never releases its controllers or its pending read.
-// A handler still waiting (for the open-file dialog) when the state goes away
-// ends without touching it.
+// A handler still waiting (for a dialog or the database) when the state goes
+// away ends without touching it.
 
 #include <memory>
 #include <optional>
@@ -70,6 +72,12 @@ class MyAppState final : public ui::State<MyApp> {
   async::Future<void> selectFilePressed();
   // "Add Record": starts the insertion and, in the same step, the re-read.
   void addRecordPressed();
+  // "Save Record": the four updates one after another, then the re-read.
+  async::Future<void> saveRecordPressed();
+  // "Export CSV": starts the export and, in the same step, the re-read.
+  void exportCsvPressed();
+  // "Import CSV": waits for the import; re-reads only when it succeeded.
+  async::Future<void> importCsvPressed();
   // data = readRecord(dbPath), inside a state change.
   void reReadList();
   // A tap on an entry of the list.

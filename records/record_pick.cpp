@@ -1,4 +1,4 @@
-// The list entries' tap (the pick) and long press.
+// The list entries' tap: the pick.
 
 #include "records/my_app_state.h"
 
@@ -13,14 +13,6 @@ void MyAppState::pick(const RecordEntry& entry) {
     changeAccTimeController.setText(entry.accessTimeText);
     previousValues = {entry.uidText, entry.nameText, entry.groupText, entry.accessTimeText};
   });
-}
-
-void MyAppState::showDeleteConfirmationDialog(ui::BuildContext& context, std::string dbPath, std::string uid) {
-  // TODO: the confirmation dialog ("Confirm Deletion", "No"/"Yes") and the
-  // deletion of the records of `uid` are missing; a long press does nothing yet.
-  (void)context;
-  (void)dbPath;
-  (void)uid;
 }
 
 }  // namespace app

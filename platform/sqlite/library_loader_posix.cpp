@@ -5,9 +5,9 @@
 namespace sqlite {
 
 namespace {
-std::unique_ptr<LoadedLibrary> openWith(const char* spec, std::string& error, LoadedLibrary* (*make)(void*)) {
+std::unique_ptr<LoadedLibrary> openWith(const char* nameOrPath, std::string& error, LoadedLibrary* (*make)(void*)) {
   dlerror();
-  void* handle = dlopen(spec, RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(nameOrPath, RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* reason = dlerror();
     error = reason ? reason : "unknown dlopen failure";

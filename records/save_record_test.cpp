@@ -63,7 +63,7 @@ TEST_F(SaveRecordTest, BeforeAnyPickOnlyTheUidStepRunsAndTheListIsReadAgain) {
   EXPECT_EQ(updates(), std::vector<std::string>{"UPDATE data SET UID = ? WHERE UID = ?"});
   EXPECT_EQ(gate->statements().back(), "SELECT * FROM data");
   EXPECT_FALSE(state().uidExists);
-  EXPECT_EQ(query(path, "SELECT Name, UID, Grp FROM data"), (std::vector<std::string>{"Alice|1|staff", "Nobody||"}));
+  EXPECT_EQ(query(path, "SELECT * FROM data"), (std::vector<std::string>{"1|Alice|staff|08-17", "|Nobody||"}));
   EXPECT_TRUE(unhandled.empty());
 }
 

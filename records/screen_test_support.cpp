@@ -80,7 +80,11 @@ std::vector<std::string> RecordsScreenTest::query(const std::string& path, const
   if (!rows.hasValue()) return out;
   for (const auto& row : rows.value()) {
     std::string line;
-    for (const auto& [column, value] : row) line += (line.empty() ? "" : "|") + textOf(value);
+    bool first = true;
+    for (const auto& [column, value] : row) {
+      line += (first ? "" : "|") + textOf(value);
+      first = false;
+    }
     out.push_back(line);
   }
   return out;

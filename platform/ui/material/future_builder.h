@@ -18,15 +18,12 @@
 #include <string>
 
 #include "platform/async/future.h"
+#include "platform/async/unhandled_error.h"
 #include "platform/ui/widget.h"
 
 namespace ui {
 
 enum class ConnectionState { none, waiting, done };
-
-// The text a failure carries: what() of a std::exception, otherwise a
-// generic description.
-std::string describeError(const std::exception_ptr& error);
 
 template <class T>
 struct AsyncSnapshot {
@@ -36,7 +33,8 @@ struct AsyncSnapshot {
 
   bool hasData() const { return data.has_value(); }
   bool hasError() const { return error != nullptr; }
-  std::string errorDescription() const { return describeError(error); }
+  // Empty while there is no failure.
+  std::string errorDescription() const { return error ? async::describeError(error) : std::string(); }
 };
 
 template <class T>

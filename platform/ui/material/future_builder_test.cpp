@@ -38,7 +38,7 @@ TEST(FutureBuilder, ShowsWaitingUntilTheValueArrives) {
 TEST(FutureBuilder, AFailureShowsItsDescriptionAndIsNotUnhandled) {
   WidgetTester tester;
   std::vector<std::string> unhandled;
-  async::setUnhandledErrorHandler([&](std::exception_ptr e) { unhandled.push_back(describeError(e)); });
+  async::setUnhandledErrorHandler([&](std::exception_ptr e) { unhandled.push_back(async::describeError(e)); });
   {
     async::Completer<std::string> c;
     tester.pumpWidget(view(c.future()));

@@ -1,17 +1,11 @@
 #include "platform/engine/asset_manifest.h"
 
-#include <charconv>
+#include "platform/engine/data_file_fields.h"
 
 namespace engine {
 namespace {
 
 constexpr std::string_view kMagic = "tolven-asset-manifest 1";
-
-template <typename T>
-bool parseNumber(std::string_view text, T& value) {
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
-}
 
 bool isSafeRelativePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
@@ -26,10 +20,7 @@ bool isSafeRelativePath(std::string_view path) {
     if (part.empty() || part == "." || part == "..") return false;
     start = slash + 1;
   }
-  for (unsigned char c : path) {
-    if (c < 0x20 || c == 0x7F) return false;
-  }
-  return true;
+  return data_file::isPrintable(path);
 }
 
 }  // namespace
@@ -59,7 +50,7 @@ bool parseAssetManifest(std::string_view contents, AssetManifest& out, std::stri
     const std::string_view key = line.substr(0, space);
     const std::string_view rest = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
     if (key == "app-abi") {
-      if (sawAbi || !parseNumber(rest, manifest.appAbiVersion)) {
+      if (sawAbi || !data_file::parseNumber(rest, manifest.appAbiVersion)) {
         error = where + "expected one \"app-abi <number>\"";
         return false;
       }
@@ -67,7 +58,7 @@ bool parseAssetManifest(std::string_view contents, AssetManifest& out, std::stri
     } else if (key == "file") {
       const size_t sizeEnd = rest.find(' ');
       AssetManifest::File file;
-      if (sizeEnd == std::string_view::npos || !parseNumber(rest.substr(0, sizeEnd), file.size)) {
+      if (sizeEnd == std::string_view::npos || !data_file::parseNumber(rest.substr(0, sizeEnd), file.size)) {
         error = where + "expected \"file <size> <path>\"";
         return false;
       }

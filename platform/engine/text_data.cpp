@@ -1,18 +1,11 @@
 #include "platform/engine/text_data.h"
 
-#include <charconv>
+#include "platform/engine/data_file_fields.h"
 
 namespace engine {
 namespace {
 
 constexpr std::string_view kMagic = "tolven-text-data 1";
-
-bool isPrintable(std::string_view text) {
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7F) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -50,7 +43,7 @@ bool parseTextData(std::string_view contents, TextData& out, std::string& error)
     }
     const std::string_view key = line.substr(0, space);
     const std::string_view value = line.substr(space + 1);
-    if (!isPrintable(value)) {
+    if (!data_file::isPrintable(value)) {
       error = where + "control character in value";
       return false;
     }
@@ -64,8 +57,7 @@ bool parseTextData(std::string_view contents, TextData& out, std::string& error)
       data.fontFamilies.emplace_back(value);
     } else if (key == "size") {
       size_t declared = 0;
-      auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), declared);
-      if (ec != std::errc() || ptr != value.data() + value.size()) {
+      if (!data_file::parseNumber(value, declared)) {
         error = where + "size is not a number";
         return false;
       }

@@ -12,6 +12,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/stack.h"
 #include "platform/ui/text.h"
+#include "platform/ui/testing/dark_scheme.h"
 #include "platform/ui/testing/widget_tester.h"
 
 using namespace ui;
@@ -19,17 +20,7 @@ using namespace ui::testing;
 
 namespace {
 
-const ThemeData kDark = ThemeData::from({.brightness = Brightness::dark,
-                                         .primary = Colors::white,
-                                         .onPrimary = Colors::white,
-                                         .secondary = Color(0xFF792E53),
-                                         .onSecondary = Colors::white,
-                                         .error = Color(0xFFE91E63),
-                                         .onError = Colors::black,
-                                         .background = Color(0xFF151518),
-                                         .onBackground = Colors::white,
-                                         .surface = Color(0xFF282B40),
-                                         .onSurface = Colors::white});
+const ThemeData kDark = ThemeData::from(darkScheme());
 
 WidgetRef barButton(std::string label, std::function<void()> onPressed, std::optional<Color> color = {}) {
   return GestureDetector({.onTap = std::move(onPressed),

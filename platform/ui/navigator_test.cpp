@@ -7,6 +7,7 @@
 #include "platform/ui/input_widgets.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/text.h"
+#include "platform/ui/testing/dark_scheme.h"
 #include "platform/ui/testing/widget_tester.h"
 #include "platform/ui/theme.h"
 
@@ -21,17 +22,7 @@ WidgetRef button(const std::string& label, std::function<void()> onTap) {
   return GestureDetector({.onTap = std::move(onTap), .child = SizedBox(150, 40, ColoredBox(Colors::grey, Center(Text(label))))});
 }
 
-const ThemeData kDark = ThemeData::from({.brightness = Brightness::dark,
-                                         .primary = Colors::white,
-                                         .onPrimary = Colors::white,
-                                         .secondary = Color(0xFF792E53),
-                                         .onSecondary = Colors::white,
-                                         .error = Color(0xFFE91E63),
-                                         .onError = Colors::black,
-                                         .background = Color(0xFF151518),
-                                         .onBackground = Colors::white,
-                                         .surface = Color(0xFF282B40),
-                                         .onSurface = Colors::white});
+const ThemeData kDark = ThemeData::from(darkScheme());
 
 // The second screen: counts its lifecycle, pops itself.
 class Finder2 : public StatefulWidget {

@@ -4,25 +4,12 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/basic.h"
+#include "platform/ui/testing/dark_scheme.h"
 #include "platform/ui/theme.h"
 
 namespace ui::materialtest {
 
-inline ColorScheme darkScheme() {
-  ColorScheme s;
-  s.brightness = Brightness::dark;
-  s.primary = Colors::white;
-  s.onPrimary = Colors::white;
-  s.secondary = Color(0xFF792E53);
-  s.onSecondary = Colors::white;
-  s.error = Color(0xFFE91E63);
-  s.onError = Colors::black;
-  s.background = Color(0xFF151518);
-  s.onBackground = Colors::white;
-  s.surface = Color(0xFF282B40);
-  s.onSurface = Colors::white;
-  return s;
-}
+using ui::testing::darkScheme;
 
 inline WidgetRef darkApp(WidgetRef home) {
   return MaterialApp({.theme = ThemeData::from(darkScheme()), .home = std::move(home)});

@@ -52,6 +52,10 @@ SocketError closedError() { return SocketError("Socket is closed", 0); }
 
 DatagramSocket::DatagramSocket(std::unique_ptr<detail::OsSocket> os) : os_(std::move(os)) {}
 
+std::shared_ptr<DatagramSocket> detail::adoptOsSocket(std::unique_ptr<OsSocket> os) {
+  return std::shared_ptr<DatagramSocket>(new DatagramSocket(std::move(os)));
+}
+
 DatagramSocket::~DatagramSocket() { close(); }
 
 async::Future<std::shared_ptr<DatagramSocket>> DatagramSocket::bind(std::string address, int port,
@@ -59,7 +63,7 @@ async::Future<std::shared_ptr<DatagramSocket>> DatagramSocket::bind(std::string 
   using Result = async::Future<std::shared_ptr<DatagramSocket>>;
   try {
     auto os = detail::OsSocket::open(address, port, reuseAddress, reusePort, ttl);
-    return Result::ready(std::shared_ptr<DatagramSocket>(new DatagramSocket(std::move(os))));
+    return Result::ready(detail::adoptOsSocket(std::move(os)));
   } catch (...) {
     return Result::failed(std::current_exception());
   }
@@ -87,9 +91,14 @@ int DatagramSocket::send(const std::vector<uint8_t>& bytes, const std::string& a
 
 std::optional<Datagram> DatagramSocket::receive() {
   if (!os_) throw detail::closedError();
-  auto datagram = os_->receiveFrom();
-  arm();
-  return datagram;
+  // The reader waits for the next datagram whatever this receive gives: a
+  // failed receive (a stray ICMP error, a flaky driver) ends only its own
+  // event, and the socket goes on listening.
+  struct ArmWhenDone {
+    DatagramSocket* socket;
+    ~ArmWhenDone() { socket->arm(); }
+  } armWhenDone{this};
+  return os_->receiveFrom();
 }
 
 void DatagramSocket::arm() {

@@ -52,9 +52,14 @@ struct Datagram {
 
 enum class SocketEvent { read, write, readClosed, closed };
 
+class DatagramSocket;
+
 namespace detail {
 class OsSocket;
 struct Listener;
+// A socket over a system socket already open (os_socket.h), for tests that
+// stand between the socket and the system.
+std::shared_ptr<DatagramSocket> adoptOsSocket(std::unique_ptr<OsSocket> os);
 }  // namespace detail
 
 class DatagramSocket {
@@ -84,7 +89,8 @@ class DatagramSocket {
   int send(const std::vector<uint8_t>& bytes, const std::string& address, int port);
 
   // Takes one waiting datagram, or nothing when none is waiting. Throws
-  // SocketError when the system reports an error.
+  // SocketError when the system reports an error; the next datagram still
+  // gives its read event.
   std::optional<Datagram> receive();
 
   // Starts delivering events to `onEvent` on the calling thread's loop.
@@ -96,6 +102,7 @@ class DatagramSocket {
 
  private:
   explicit DatagramSocket(std::unique_ptr<detail::OsSocket> os);
+  friend std::shared_ptr<DatagramSocket> detail::adoptOsSocket(std::unique_ptr<detail::OsSocket> os);
   void arm();
 
   std::shared_ptr<detail::OsSocket> os_;

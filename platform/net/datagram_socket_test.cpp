@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/net/os_socket.h"
+
 namespace {
 
 using net::Datagram;
@@ -183,6 +185,54 @@ TEST_F(Loopback, ASendToAPortNobodyListensOnDoesNotBreakReceiving) {
   panel->send(bytes("answer"), "127.0.0.1", finder->port());
   ASSERT_TRUE(loop.runUntil([&] { return !received.empty(); }));
   EXPECT_EQ(text(received[0].data), "answer");
+}
+
+// A loopback socket whose next receive takes the waiting datagram and then
+// fails, as a receive does that the system answers with an error.
+class FailingOnce : public net::detail::OsSocket {
+ public:
+  explicit FailingOnce(std::unique_ptr<net::detail::OsSocket> real) : real_(std::move(real)) {}
+  int localPort() const override { return real_->localPort(); }
+  void setBroadcast(bool enabled) override { real_->setBroadcast(enabled); }
+  bool broadcastEnabled() const override { return real_->broadcastEnabled(); }
+  int sendTo(const std::vector<uint8_t>& bytes, const std::string& address, int port) override {
+    return real_->sendTo(bytes, address, port);
+  }
+  std::optional<Datagram> receiveFrom() override {
+    auto datagram = real_->receiveFrom();
+    if (failed_) return datagram;
+    failed_ = true;
+    throw net::SocketError("Receive failed (injected)", 10054);
+  }
+  bool waitReadable() override { return real_->waitReadable(); }
+  void wake() override { real_->wake(); }
+
+ private:
+  std::unique_ptr<net::detail::OsSocket> real_;
+  bool failed_ = false;
+};
+
+TEST_F(Loopback, AFailedReceiveEndsOnlyItsOwnEventAndTheNextDatagramArrives) {
+  auto sender = bindLoopback();
+  auto finder = net::detail::adoptOsSocket(
+      std::make_unique<FailingOnce>(net::detail::OsSocket::open("127.0.0.1", 0, true, false, 1)));
+  ASSERT_TRUE(sender);
+  std::vector<std::string> errors;
+  finder->listen([&](SocketEvent event) {  // as the panel finder listens
+    if (event != SocketEvent::read) return;
+    try {
+      if (auto datagram = finder->receive()) received.push_back(*datagram);
+    } catch (const net::SocketError& e) {
+      errors.push_back(e.what());
+    }
+  });
+  sender->send(bytes("lost"), "127.0.0.1", finder->port());
+  ASSERT_TRUE(loop.runUntil([&] { return !errors.empty(); }));
+  sender->send(bytes("answer"), "127.0.0.1", finder->port());
+  ASSERT_TRUE(loop.runUntil([&] { return !received.empty(); })) << "the socket went deaf after a failed receive";
+  EXPECT_EQ(text(received[0].data), "answer");
+  EXPECT_EQ(errors.size(), 1u);
+  finder->close();
 }
 
 TEST_F(Loopback, SendingToAnInvalidDestinationThrows) {

@@ -1,6 +1,9 @@
 #include "platform/json/json_parse.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
+#include <vector>
 
 #include "platform/intl/number_read.h"
 
@@ -25,6 +28,68 @@ void appendUtf8(std::string& out, uint32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
+
+// A name that appears more than once gives its last value to the place of its
+// first; returns how many members are left at the front of the range.
+// Sorting the members' places by name finds the repeats with O(n log n)
+// comparisons whatever the names are, where checking each new name against
+// those before it took quadratic time on a datagram of many members, and a
+// hash set could be flooded with names chosen to collide.
+size_t mergeRepeatedNames(Member* members, size_t count) {
+  if (count < 2) return count;
+  std::vector<uint32_t> byName(count);
+  std::iota(byName.begin(), byName.end(), 0u);
+  std::sort(byName.begin(), byName.end(), [&](uint32_t a, uint32_t b) {
+    const int order = members[a].first.compare(members[b].first);
+    return order != 0 ? order < 0 : a < b;
+  });
+  std::vector<bool> repeated(count);
+  bool anyRepeated = false;
+  for (size_t first = 0; first < count;) {
+    size_t end = first + 1;
+    while (end < count && members[byName[end]].first == members[byName[first]].first) ++end;
+    if (end - first > 1) {
+      members[byName[first]].second = std::move(members[byName[end - 1]].second);
+      for (size_t k = first + 1; k < end; ++k) repeated[byName[k]] = true;
+      anyRepeated = true;
+    }
+    first = end;
+  }
+  if (!anyRepeated) return count;
+  size_t kept = 0;
+  for (size_t k = 0; k < count; ++k) {
+    if (repeated[k]) continue;
+    if (kept != k) members[kept] = std::move(members[k]);
+    ++kept;
+  }
+  return kept;
+}
+
+// The members and items of the objects and arrays still open, one stack
+// each: a value waits here until its object or array closes and is then
+// moved into a container of its exact size. The stacks keep their storage
+// from one decode to the next on the thread (at most one datagram's worth of
+// values), so a large object does not grow its storage anew at every
+// datagram: such growth lands on fresh pages, and faulting them in cost ten
+// times more than the decoding itself.
+thread_local std::vector<Member> openMembers;
+thread_local std::vector<Value> openItems;
+
+// Drops what an object or array left on its stack, also when decoding fails.
+template <typename T>
+class StackTop {
+ public:
+  explicit StackTop(std::vector<T>& stack) : stack_(stack), base_(stack.size()) {}
+  ~StackTop() { stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(base_), stack_.end()); }
+  StackTop(const StackTop&) = delete;
+  StackTop& operator=(const StackTop&) = delete;
+  T* begin() { return stack_.data() + base_; }
+  size_t size() const { return stack_.size() - base_; }
+
+ private:
+  std::vector<T>& stack_;
+  size_t base_;
+};
 
 class Parser {
  public:
@@ -70,11 +135,11 @@ class Parser {
   Value parseObject(int depth) {
     if (depth > kMaxDepth) fail("nesting too deep");
     ++i_;
-    Object members;
+    StackTop<Member> members(openMembers);
     skipSpace();
     if (peek() == '}') {
       ++i_;
-      return Value(std::move(members));
+      return Value(Object());
     }
     for (;;) {
       skipSpace();
@@ -85,15 +150,7 @@ class Parser {
       ++i_;
       skipSpace();
       Value value = parseValue(depth);
-      bool replaced = false;
-      for (auto& member : members) {
-        if (member.first == name) {
-          member.second = std::move(value);
-          replaced = true;
-          break;
-        }
-      }
-      if (!replaced) members.emplace_back(std::move(name), std::move(value));
+      openMembers.emplace_back(std::move(name), std::move(value));
       skipSpace();
       if (peek() == ',') {
         ++i_;
@@ -101,7 +158,8 @@ class Parser {
       }
       if (peek() == '}') {
         ++i_;
-        return Value(std::move(members));
+        const size_t kept = mergeRepeatedNames(members.begin(), members.size());
+        return Value(Object(std::make_move_iterator(members.begin()), std::make_move_iterator(members.begin() + kept)));
       }
       fail("expected ',' or '}'");
     }
@@ -110,15 +168,16 @@ class Parser {
   Value parseArray(int depth) {
     if (depth > kMaxDepth) fail("nesting too deep");
     ++i_;
-    Array items;
+    StackTop<Value> items(openItems);
     skipSpace();
     if (peek() == ']') {
       ++i_;
-      return Value(std::move(items));
+      return Value(Array());
     }
     for (;;) {
       skipSpace();
-      items.push_back(parseValue(depth));
+      Value item = parseValue(depth);
+      openItems.push_back(std::move(item));
       skipSpace();
       if (peek() == ',') {
         ++i_;
@@ -126,7 +185,7 @@ class Parser {
       }
       if (peek() == ']') {
         ++i_;
-        return Value(std::move(items));
+        return Value(Array(std::make_move_iterator(items.begin()), std::make_move_iterator(items.begin() + items.size())));
       }
       fail("expected ',' or ']'");
     }
@@ -233,8 +292,14 @@ class Parser {
         continue;
       }
       if (c != '\\') {
-        out += static_cast<char>(c);
-        ++i_;
+        size_t end = i_ + 1;  // the whole run of plain characters at once
+        while (end < s_.size()) {
+          const unsigned char d = static_cast<unsigned char>(s_[end]);
+          if (d == '"' || d == '\\' || d < 0x20 || d >= 0x80) break;
+          ++end;
+        }
+        out.append(s_.substr(i_, end - i_));
+        i_ = end;
         continue;
       }
       ++i_;

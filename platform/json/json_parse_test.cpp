@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,6 +36,10 @@ TEST(JsonParse, DecodesEveryKindOfValue) {
       {R"("high then escape \ud83d\n")", "\"high then escape \xEF\xBF\xBD\\n\""},
       {"\"raw Zo\xC3\xAB \xF0\x9F\x98\x80\"", "\"raw Zo\xC3\xAB \xF0\x9F\x98\x80\""},
       {R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
+      {R"({"b":1,"a":2,"b":3,"c":4,"a":5,"b":6})", R"({"b":6,"a":5,"c":4})"},
+      {R"({"a":1,"a":2,"a":3})", R"({"a":3})"},
+      {R"({"":1,"a":2,"":3})", R"({"":3,"a":2})"},
+      {R"({"x":{"y":1,"y":2},"z":[{"y":1,"y":2}],"x":0})", R"({"x":0,"z":[{"y":2}]})"},
       {R"([{"x":[[]]}])", R"([{"x":[[]]}])"},
   };
   for (const auto& c : cases) {
@@ -40,6 +48,25 @@ TEST(JsonParse, DecodesEveryKindOfValue) {
     } catch (const std::exception& e) {
       ADD_FAILURE() << c.input << ": " << e.what();
     }
+  }
+}
+
+TEST(JsonParse, AManyTimesRepeatedNameKeepsItsFirstPlaceAndItsLastValue) {
+  // 3,000 members under 700 names, each name first seen in a scattered order.
+  std::string text = "{";
+  std::vector<std::pair<std::string, int>> expected;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "member " + std::to_string(i * 7919 % 700);
+    text += (i ? "," : "") + ("\"" + name + "\":") + std::to_string(i);
+    auto place = std::find_if(expected.begin(), expected.end(), [&](const auto& m) { return m.first == name; });
+    if (place == expected.end()) expected.emplace_back(name, i);
+    else place->second = i;
+  }
+  const json::Object members = json::parse(text + "}").asObject();
+  ASSERT_EQ(members.size(), expected.size());
+  for (size_t k = 0; k < members.size(); ++k) {
+    EXPECT_EQ(members[k].first, expected[k].first) << k;
+    EXPECT_EQ(members[k].second.asInteger(), expected[k].second) << k;
   }
 }
 

@@ -12,11 +12,13 @@
 // nothing but answers: a hostile datagram every 100 ms and ordinary answers
 // from 20 panels in between, as fast as they are handled. The count is the
 // rate of ordinary answers the finder keeps up with under that attack (goal:
-// 1,000 a second or more); the frames that the screen draws come on top
-// (list_frame_bench measures them).
+// 1,000 a second or more), beside the share of the loop and the longest
+// stretch that the hostile datagrams hold it (input waits that long); the
+// frames that the screen draws come on top (list_frame_bench measures them).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -69,25 +71,36 @@ const bool registered = [] {
   return true;
 }();
 
-// Ordinary answers handled in one second while `hostile` arrives every 100 ms.
-long ordinaryAnswersKeptUpWith(const std::string& hostile) {
+struct UnderAttack {
+  long ordinaryHandled = 0;        // in the one second
+  double heldByHostile = 0;        // share of the second spent on the hostile datagrams
+  double longestHold = 0;          // ms, the longest the loop was held by one of them
+};
+
+// One second of answers while `hostile` arrives every 100 ms.
+UnderAttack ordinaryAnswersKeptUpWith(const std::string& hostile) {
   using Clock = std::chrono::steady_clock;
   std::vector<std::string> addresses, names;
   std::vector<std::string> ordinary;
   for (int panel = 1; panel <= 20; ++panel) ordinary.push_back(bench::ordinaryAnswer(panel, panel));
+  UnderAttack result;
   const auto start = Clock::now();
   auto nextHostile = start;
-  long handled = 0;
+  Clock::duration hostileTime{};
   for (auto now = start; now - start < std::chrono::seconds(1); now = Clock::now()) {
     if (now >= nextHostile) {
       app::applyAnswer({addresses, names}, hostile, "10.0.0.66");
+      const auto held = Clock::now() - now;
+      hostileTime += held;
+      result.longestHold = std::max(result.longestHold, std::chrono::duration<double, std::milli>(held).count());
       nextHostile += std::chrono::milliseconds(100);
     } else {
-      app::applyAnswer({addresses, names}, ordinary[static_cast<size_t>(handled % 20)], "10.0.0.9");
-      ++handled;
+      app::applyAnswer({addresses, names}, ordinary[static_cast<size_t>(result.ordinaryHandled % 20)], "10.0.0.9");
+      ++result.ordinaryHandled;
     }
   }
-  return handled;
+  result.heldByHostile = std::chrono::duration<double>(hostileTime).count() / std::chrono::duration<double>(Clock::now() - start).count();
+  return result;
 }
 
 }  // namespace
@@ -98,9 +111,11 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  std::printf("\nOrdinary answers a second that the finder handles while a hostile datagram arrives every 100 ms\n");
-  std::printf("%-32s %14s\n", "hostile shape", "answers/s");
-  for (const auto& shape : bench::hostileShapes())
-    std::printf("%-32s %14ld\n", shape.name, ordinaryAnswersKeptUpWith(shape.bytes));
+  std::printf("\nOne second of answers while a hostile datagram arrives every 100 ms\n");
+  std::printf("%-32s %16s %14s %18s\n", "hostile shape", "ordinary ans/s", "loop held", "longest hold (ms)");
+  for (const auto& shape : bench::hostileShapes()) {
+    const UnderAttack r = ordinaryAnswersKeptUpWith(shape.bytes);
+    std::printf("%-32s %16ld %13.1f%% %18.2f\n", shape.name, r.ordinaryHandled, 100 * r.heldByHostile, r.longestHold);
+  }
   return 0;
 }

@@ -47,8 +47,9 @@ if(MINGW)
 endif()
 target_compile_definitions(sqlite3_dll PRIVATE
   "SQLITE_API=__declspec(dllexport)"
-  SQLITE_THREADSAFE=1
-  SQLITE_DQS=0)
+  SQLITE_THREADSAFE=1)
+# SQLITE_DQS keeps its default: a database whose trigger or view writes a
+# string in double quotes works as in the sqlite3 shell.
 if(NOT MSVC)
   # Third-party source: its warnings are not ours to fix.
   target_compile_options(sqlite3_dll PRIVATE -w)

@@ -24,7 +24,6 @@ void fillApi(const LoadedLibrary& library, const std::filesystem::path& file, ca
   TOLVEN_SQLITE_FN(open_v2);
   TOLVEN_SQLITE_FN(close_v2);
   TOLVEN_SQLITE_FN(extended_result_codes);
-  TOLVEN_SQLITE_FN(db_config);
   TOLVEN_SQLITE_FN(errmsg);
   TOLVEN_SQLITE_FN(extended_errcode);
   TOLVEN_SQLITE_FN(errstr);

@@ -32,9 +32,6 @@ constexpr int kText = 3;
 constexpr int kBlob = 4;
 constexpr int kNull = 5;
 
-constexpr int kDbConfigDqsDml = 1013;
-constexpr int kDbConfigDqsDdl = 1014;
-
 // One pointer per C function, filled by the binding.
 struct Api {
   const char* (*libversion)();
@@ -42,7 +39,6 @@ struct Api {
   int (*open_v2)(const char* filename, sqlite3** db, int flags, const char* vfs);
   int (*close_v2)(sqlite3*);
   int (*extended_result_codes)(sqlite3*, int onoff);
-  int (*db_config)(sqlite3*, int op, ...);
   const char* (*errmsg)(sqlite3*);
   int (*extended_errcode)(sqlite3*);
   const char* (*errstr)(int);

@@ -38,10 +38,12 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const Binding& binding,
     throw DatabaseException::fromSqlite(message, code, api.errstr(code), {}, fileName.empty() ? "(temporary database)" : fileName);
   }
   api.extended_result_codes(db, 1);
-  // Double-quoted names are names, never string literals: a misspelt column
-  // must fail rather than compare against its own name.
-  api.db_config(db, capi::kDbConfigDqsDml, 0, static_cast<int*>(nullptr));
-  api.db_config(db, capi::kDbConfigDqsDdl, 0, static_cast<int*>(nullptr));
+  // Double-quoted strings keep SQLite's default (taken as a string where no
+  // such column exists): files made by other tools may carry triggers and
+  // views written that way, and their bodies are compiled inside our own
+  // statements. Our own SQL never leans on it: it writes strings in single
+  // quotes or binds them, and double-quotes names only where a name must
+  // stand (table and column lists), never in an expression.
   return std::unique_ptr<SqliteConnection>(new SqliteConnection(api, db, fileName));
 }
 

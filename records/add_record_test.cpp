@@ -60,6 +60,23 @@ TEST_F(AddRecordTest, ARefusedInsertShowsNowhereAndTheListStaysAsTheTableIs) {
   EXPECT_TRUE(findsNothing(tester, find::textContaining("Error")));
 }
 
+TEST_F(AddRecordTest, ATriggerThatWritesADoubleQuotedStringRunsAsItDoesInTheSqliteShell) {
+  // Files made by other tools may write strings in double quotes in their
+  // own schema; the trigger's body is compiled inside the app's insert.
+  std::string path = makeDatabase("logged.db", {"CREATE TABLE data (UID TEXT, Name TEXT, Grp TEXT, AccTime TEXT)",
+                                                "CREATE TABLE log (what TEXT)",
+                                                "CREATE TRIGGER logged AFTER INSERT ON data "
+                                                "BEGIN INSERT INTO log VALUES (\"added\"); END"});
+  chooseFile(path);
+  waitForList();
+  fillAddFields({"7", "Dana", "night", "22-06"});
+  pressAddRecord();
+  waitForList();
+  EXPECT_TRUE(unhandled.empty()) << unhandled.front();
+  EXPECT_EQ(entryTitles(), std::vector<std::string>{"Dana"});
+  EXPECT_EQ(query(path, "SELECT what FROM log"), std::vector<std::string>{"added"});
+}
+
 TEST_F(AddRecordTest, AddBeforeAnyFileIsChosenFailsSilentlyAndCreatesNothing) {
   fillAddFields({"1", "Alice", "staff", "08-17"});
   pressAddRecord();

@@ -57,6 +57,10 @@ class MyAppState final : public ui::State<MyApp> {
   // The picked record's UID, Name, Grp and AccTime texts as they were when it
   // was picked; one empty text before the first pick.
   std::vector<std::string> previousValues{std::string()};
+  // Beside previousValues[0]: the picked UID as the table holds it, so that a
+  // save finds rows whose UID is an integer or NULL too; the empty text
+  // before the first pick.
+  sqlite::Value previousUidValue{std::string()};
   // The last save of a changed record failed in the database.
   bool uidExists = false;
 

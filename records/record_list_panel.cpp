@@ -60,8 +60,9 @@ ui::WidgetRef recordList(std::shared_ptr<const Records> records, const RecordLis
 }  // namespace
 
 RecordEntry RecordEntry::of(const sqlite::Record& record) {
+  const sqlite::Value* uid = record.find("UID");
   return {columnText(record, "Name"), columnText(record, "UID"), columnText(record, "Grp"),
-          columnText(record, "AccTime")};
+          columnText(record, "AccTime"), uid ? *uid : sqlite::Value()};
 }
 
 ui::WidgetRef recordListPanel(RecordListPanelOptions options) {

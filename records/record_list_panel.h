@@ -28,6 +28,9 @@ struct RecordEntry {
   std::string uidText;
   std::string groupText;
   std::string accessTimeText;
+  // The "UID" as the table holds it (null when the row has none), which a
+  // save selects the picked rows by: text, integer or NULL alike.
+  sqlite::Value uidValue;
 
   static RecordEntry of(const sqlite::Record& record);
   bool operator==(const RecordEntry&) const = default;

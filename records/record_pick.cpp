@@ -12,6 +12,7 @@ void MyAppState::pick(const RecordEntry& entry) {
     changeGrpController.setText(entry.groupText);
     changeAccTimeController.setText(entry.accessTimeText);
     previousValues = {entry.uidText, entry.nameText, entry.groupText, entry.accessTimeText};
+    previousUidValue = entry.uidValue;
   });
 }
 

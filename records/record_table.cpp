@@ -37,23 +37,24 @@ async::Future<std::vector<sqlite::Record>> readRecord(std::string path) {
   co_return rows;
 }
 
-async::Future<void> updateRecord(std::string path, std::string newValue, std::string columnName,
-                                 std::string earlierValue, std::string uid) {
+async::Future<void> updateRecord(std::string path, sqlite::Value newValue, std::string columnName,
+                                 sqlite::Value earlierValue, sqlite::Value uid) {
   bool known = false;
   for (std::string_view c : kColumns) known = known || c == columnName;
   if (!known)
     throw std::invalid_argument("updateRecord: \"" + columnName + "\" is not one of the columns UID, Name, Grp, AccTime");
 
-  std::string where = columnName + " = ?";
-  std::vector<sqlite::Value> whereArgs = {sqlite::Value(earlierValue)};
+  auto matches = [](const sqlite::Value& v) { return v.isNull() ? " IS ?" : " = ?"; };
+  std::string where = columnName + matches(earlierValue);
+  std::vector<sqlite::Value> whereArgs = {std::move(earlierValue)};
   if (columnName != "UID") {
-    where += " AND UID = ?";
-    whereArgs.emplace_back(uid);
+    where += std::string(" AND UID") + matches(uid);
+    whereArgs.push_back(std::move(uid));
   }
   async::Future<sqlite::Database> opening = sqlite::defaultDatabaseFactory()->openDatabase(path);
   sqlite::Database db = co_await opening;
   async::Future<int64_t> updating =
-      db.update("data", sqlite::Record{{columnName, sqlite::Value(newValue)}}, where, std::move(whereArgs));
+      db.update("data", sqlite::Record{{columnName, std::move(newValue)}}, where, std::move(whereArgs));
   co_await updating;
   async::Future<void> closing = db.close();
   co_await closing;

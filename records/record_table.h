@@ -15,6 +15,7 @@
 
 #include "platform/async/future.h"
 #include "platform/sqlite/record.h"
+#include "platform/sqlite/value.h"
 
 namespace app {
 
@@ -25,13 +26,16 @@ async::Future<void> addNewRow(std::string path, sqlite::Record row);
 async::Future<std::vector<sqlite::Record>> readRecord(std::string path);
 
 // Sets `columnName` to `newValue` in the rows of the picked record: for
-// "UID", UPDATE data SET UID = ? WHERE UID = ? (every row of that UID); for
-// "Name", "Grp" and "AccTime", UPDATE data SET <column> = ? WHERE <column> = ?
-// AND UID = ?, with `uid` (the UID those rows have now) bound last, so rows of
-// other UIDs are never touched. Any other column name fails with
+// "UID", UPDATE data SET UID = ? WHERE UID = ? (every row of that UID, the
+// earlier value being the UID); for "Name", "Grp" and "AccTime",
+// UPDATE data SET <column> = ? WHERE <column> = ? AND UID = ?, with `uid`
+// (the UID those rows have now) bound last, so rows of other UIDs are never
+// touched. Values are bound as they are given (a UID as the table holds it:
+// text, integer or NULL); a NULL one is matched with IS instead of =, since
+// = never matches NULL. Any other column name fails with
 // std::invalid_argument before anything is opened.
-async::Future<void> updateRecord(std::string path, std::string newValue, std::string columnName,
-                                 std::string earlierValue, std::string uid);
+async::Future<void> updateRecord(std::string path, sqlite::Value newValue, std::string columnName,
+                                 sqlite::Value earlierValue, sqlite::Value uid);
 
 // DELETE FROM data WHERE UID = ?: every row of that UID.
 async::Future<void> deleteRecord(std::string path, std::string uid);

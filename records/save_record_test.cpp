@@ -143,6 +143,18 @@ TEST_F(SaveRecordTest, APickedNullIsTheTextNullAndSelectsThatTextNotNull) {
             (std::vector<std::string>{"a|NULL", "b|'Named'"}));
 }
 
+TEST_F(SaveRecordTest, ATriggerThatWritesADoubleQuotedStringRunsAsItDoesInTheSqliteShell) {
+  std::string path = openPeople(kPlainTable, {"'1', 'Alice', 'staff', '08-17'"});
+  query(path, "CREATE TABLE log (what TEXT)");
+  query(path, "CREATE TRIGGER logged AFTER UPDATE OF Name ON data BEGIN INSERT INTO log VALUES (\"changed\"); END");
+  pickEntry("Alice");
+  type(state().changeNameController, "Alicia");
+  EXPECT_EQ(save(), "");
+  EXPECT_FALSE(state().uidExists);
+  EXPECT_EQ(query(path, "SELECT Name FROM data"), std::vector<std::string>{"Alicia"});
+  EXPECT_EQ(query(path, "SELECT what FROM log"), std::vector<std::string>{"changed"});
+}
+
 TEST_F(SaveRecordTest, TheRedLabelStaysThroughLaterSavesUntilAPick) {
   std::string path = openPeople(kUniqueTable, {"'1', 'Alice', 'staff', '08-17'", "'2', 'Bob', 'guest', '10-12'"});
   pickEntry("Bob");
@@ -158,6 +170,49 @@ TEST_F(SaveRecordTest, TheRedLabelStaysThroughLaterSavesUntilAPick) {
   EXPECT_FALSE(s.uidExists);
   EXPECT_TRUE(!paints("UID already existing"));
 }
+
+// The picked rows are found by their UID as the table holds it, whatever its
+// kind; a text that merely reads the same belongs to somebody else.
+struct UidKindCase {
+  const char* name;
+  const char* picked;  // the entry's name
+  const char* newUid;  // typed into the UID field; null: left as picked
+  std::vector<std::string> afterwards;  // quote(UID)|Name|Grp, in row order
+};
+
+class SavingByUidKind : public SaveRecordTest, public ::testing::WithParamInterface<UidKindCase> {};
+
+TEST_P(SavingByUidKind, ChangesThePickedRowsAndNoOthers) {
+  const UidKindCase& c = GetParam();
+  std::string path = openPeople("CREATE TABLE data (UID, Name TEXT, Grp TEXT, AccTime TEXT)",
+                                {"'a', 'Ann', 'staff', '9'", "7, 'Seven', 'staff', '9'", "'7', 'TextSeven', 'staff', '9'",
+                                 "NULL, 'Nil', 'staff', '9'", "'null', 'TextNull', 'staff', '9'"});
+  pickEntry(c.picked);
+  MyAppState& s = state();
+  if (c.newUid) type(s.changeUidController, c.newUid);
+  type(s.changeNameController, std::string(c.picked) + "2");
+  type(s.changeGrpController, "night");
+  EXPECT_EQ(save(), "");
+  EXPECT_FALSE(s.uidExists);
+  EXPECT_EQ(query(path, "SELECT quote(UID), Name, Grp FROM data ORDER BY rowid"), c.afterwards);
+  EXPECT_TRUE(unhandled.empty()) << unhandled.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveRecordTest, SavingByUidKind,
+    ::testing::Values(
+        UidKindCase{"Text", "Ann", nullptr,
+                    {"'a'|Ann2|night", "7|Seven|staff", "'7'|TextSeven|staff", "NULL|Nil|staff", "'null'|TextNull|staff"}},
+        UidKindCase{"IntegerInAnUntypedColumn", "Seven", nullptr,
+                    {"'a'|Ann|staff", "7|Seven2|night", "'7'|TextSeven|staff", "NULL|Nil|staff", "'null'|TextNull|staff"}},
+        UidKindCase{"IntegerGivenANewUid", "Seven", "70",
+                    {"'a'|Ann|staff", "'70'|Seven2|night", "'7'|TextSeven|staff", "NULL|Nil|staff",
+                     "'null'|TextNull|staff"}},
+        UidKindCase{"Null", "Nil", nullptr,
+                    {"'a'|Ann|staff", "7|Seven|staff", "'7'|TextSeven|staff", "NULL|Nil2|night", "'null'|TextNull|staff"}},
+        UidKindCase{"NullGivenANewUid", "Nil", "n1",
+                    {"'a'|Ann|staff", "7|Seven|staff", "'7'|TextSeven|staff", "'n1'|Nil2|night", "'null'|TextNull|staff"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace app::testing

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/engine/engine_test_support.h"
+#include "platform/plugins/cloud_plugins.h"
+#include "platform/plugins/url_launcher_plugin.h"
 
 namespace {
 
@@ -79,6 +81,37 @@ TEST(EngineWindow, EmbedsTheViewAndShowsTheWindowOnceAtTheEnginesFirstFrame) {
   // The view followed the resize.
   GetClientRect(window.handle(), &client);
   EXPECT_TRUE(SameRect(ChildRect(view), client));
+}
+
+TEST(EngineWindow, RegistersEachPlugInSoThatItAnswersOnItsChannel) {
+  DataDirectory data;
+  ProbeEngineWindow window(data.project());
+  ASSERT_TRUE(window.Open(L"plug-ins", 10, 10, 320, 240));
+  auto send = engine::test::appFunction<void (*)(const char*, const char*, const char*, const char*)>(
+      data.appLibrary(), "testAppSend");
+  ASSERT_NE(send, nullptr);
+  // A channel nobody registered is answered "not implemented" (status 2) by
+  // the engine itself; each plug-in answers with an error of its own.
+  struct PlugIn {
+    const char* tag;
+    const char* channel;
+    const char* method;
+    const char* argument;
+    std::string reply;
+  } plugIns[] = {
+      {"firestore", TM_CLOUD_FIRESTORE_CHANNEL, "get", "", "reply firestore status 1 error unavailable: Cloud Firestore"},
+      {"auth", TM_FIREBASE_AUTH_CHANNEL, "signIn", "", "reply auth status 1 error unavailable: Firebase Authentication"},
+      {"core", TM_FIREBASE_CORE_CHANNEL, "initialize", "", "reply core status 1 error unavailable: Firebase Core"},
+      // An address the launcher refuses, so that no browser is started.
+      {"url", TM_URL_LAUNCHER_CHANNEL, "launch", "file:///C:/", "reply url status 1 error refused_url: "},
+  };
+  for (const auto& p : plugIns) send(p.tag, p.channel, p.method, p.argument);
+  send("nobody", "tolven/nobody", "any", "");
+  ASSERT_TRUE(pumpUntil([&] { return logHas(data.appLibrary(), "reply nobody status 2"); }))
+      << engine::test::appLog(data.appLibrary());
+  pumpPending();
+  const std::string log = "\n" + engine::test::appLog(data.appLibrary());
+  for (const auto& p : plugIns) EXPECT_NE(log.find("\n" + p.reply), std::string::npos) << p.tag << " in:" << log;
 }
 
 TEST(EngineWindow, AFontChangeMakesTheEngineReloadTheSystemFonts) {

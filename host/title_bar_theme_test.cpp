@@ -2,45 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "host/theme_value_test_support.h"
 
 namespace {
-
-// Sets the user's theme value for one test and puts back whatever was there.
-class ThemeValue : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kPersonalizeKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    DWORD size = 0;
-    if (RegQueryValueExW(key, kAppsUseLightThemeValue, nullptr, &savedType, nullptr, &size) == ERROR_SUCCESS) {
-      saved.resize(size);
-      hadValue = RegQueryValueExW(key, kAppsUseLightThemeValue, nullptr, &savedType, saved.data(), &size) ==
-                 ERROR_SUCCESS;
-    }
-  }
-  void TearDown() override {
-    if (hadValue) {
-      RegSetValueExW(key, kAppsUseLightThemeValue, 0, savedType, saved.data(), static_cast<DWORD>(saved.size()));
-    } else {
-      RegDeleteValueW(key, kAppsUseLightThemeValue);
-    }
-    RegCloseKey(key);
-  }
-
-  void Set(DWORD type, const void* data, DWORD size) {
-    ASSERT_EQ(RegSetValueExW(key, kAppsUseLightThemeValue, 0, type, static_cast<const BYTE*>(data), size),
-              ERROR_SUCCESS);
-  }
-  void SetNumber(DWORD value) { Set(REG_DWORD, &value, sizeof(value)); }
-  void Remove() { RegDeleteValueW(key, kAppsUseLightThemeValue); }
-
-  HKEY key = nullptr;
-  bool hadValue = false;
-  DWORD savedType = 0;
-  std::vector<BYTE> saved;
-};
 
 TEST_F(ThemeValue, ZeroTurnsTheDarkTitleBarOn) {
   SetNumber(0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/dpi_scaling.h"
+#include "host/theme_value_test_support.h"
 #include "platform/engine/engine_host.h"
 
 namespace {
@@ -131,15 +132,13 @@ TEST_F(Win32WindowTest, OpenCreatesAHiddenWindowScaledToTheDpiOfTheMonitorNeares
   EXPECT_EQ(GetWindowLongW(handle, GWL_STYLE) & ~(WS_VISIBLE | WS_CLIPSIBLINGS), static_cast<LONG>(WS_OVERLAPPEDWINDOW));
 }
 
-TEST_F(Win32WindowTest, ANegativeOriginIsScaledTowardZero) {
+// Other DPIs: win32_window_dpi_test.cpp, in a prefix of its own at 120 DPI.
+TEST_F(Win32WindowTest, AtNinetySixDpiANegativeOriginAndTheSizeAreKeptAsGiven) {
+  ASSERT_EQ(TmGetDpiForMonitor(MonitorFromPoint(POINT{-10, -10}, MONITOR_DEFAULTTONEAREST)), 96u)
+      << "the suite's prefix has a screen of 96 DPI";
   ProbeWindow window;
   ASSERT_TRUE(window.Open(L"left", -10, -10, 400, 300));
-  UINT dpi = TmGetDpiForMonitor(MonitorFromPoint(POINT{-10, -10}, MONITOR_DEFAULTTONEAREST));
-  double scale = ScaleFactorForDpi(dpi);
-  RECT rect = WindowRect(window.handle());
-  EXPECT_EQ(rect.left, ScaleToDpi(-10, scale));
-  EXPECT_EQ(rect.top, ScaleToDpi(-10, scale));
-  EXPECT_EQ(rect.right - rect.left, ScaleToDpi(400, scale));
+  EXPECT_TRUE(SameRect(WindowRect(window.handle()), RECT{-10, -10, 390, 290})) << Describe(WindowRect(window.handle()));
 }
 
 TEST_F(Win32WindowTest, ShowNormalShowsTheWindowAndTellsWhetherItWasVisible) {
@@ -348,11 +347,89 @@ TEST_F(Win32WindowTest, ClosingWithQuitWhenClosedPostsQuitWithExitCodeZero) {
   EXPECT_FALSE(IsWindow(handle));
 }
 
-TEST_F(Win32WindowTest, AColourisationChangeIsHandledByTheWindow) {
+// What the window asked of DwmSetWindowAttribute. Wine's DWM keeps no
+// title-bar attribute that could be read back, so the test stands where the
+// window calls it: while a TitleBarTheme test runs, this program's import
+// slot of DwmSetWindowAttribute points at a recorder, which then calls the
+// system's own function.
+struct AttributeCall {
+  HWND window;
+  DWORD attribute;
+  BOOL value;
+};
+std::vector<AttributeCall> attributeCalls;
+
+using SetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+SetWindowAttributeFn systemSetWindowAttribute = nullptr;
+
+HRESULT WINAPI RecordDwmSetWindowAttribute(HWND window, DWORD attribute, LPCVOID value, DWORD size) {
+  attributeCalls.push_back({window, attribute, size == sizeof(BOOL) ? *static_cast<const BOOL*>(value) : -1});
+  return systemSetWindowAttribute(window, attribute, value, size);
+}
+
+}  // namespace
+
+// The import slot that the linker made for dwmapi's function.
+extern "C" SetWindowAttributeFn __imp_DwmSetWindowAttribute;
+
+namespace {
+
+void SetImportSlot(SetWindowAttributeFn fn) {
+  DWORD protection = 0;
+  VirtualProtect(&__imp_DwmSetWindowAttribute, sizeof(fn), PAGE_READWRITE, &protection);
+  __imp_DwmSetWindowAttribute = fn;
+  VirtualProtect(&__imp_DwmSetWindowAttribute, sizeof(fn), protection, &protection);
+}
+
+class TitleBarTheme : public ThemeValue {
+ protected:
+  void SetUp() override {
+    ThemeValue::SetUp();
+    attributeCalls.clear();
+    systemSetWindowAttribute = __imp_DwmSetWindowAttribute;
+    SetImportSlot(&RecordDwmSetWindowAttribute);
+  }
+  void TearDown() override {
+    DrainMessages();
+    SetImportSlot(systemSetWindowAttribute);
+    ThemeValue::TearDown();
+  }
+  // The dark-mode values set on `window` so far, in order.
+  static std::vector<BOOL> DarkModeSet(HWND window) {
+    std::vector<BOOL> values;
+    for (const auto& call : attributeCalls)
+      if (call.window == window && call.attribute == 20) values.push_back(call.value);
+    return values;
+  }
+};
+
+TEST_F(TitleBarTheme, OpenSetsTheDarkTitleBarFromTheThemeValue) {
+  for (DWORD light : {0u, 1u}) {
+    SetNumber(light);
+    ProbeWindow window;
+    ASSERT_TRUE(window.Open(L"theme", 10, 10, 300, 200));
+    EXPECT_EQ(DarkModeSet(window.handle()), std::vector<BOOL>{light == 0 ? TRUE : FALSE}) << light;
+  }
+}
+
+TEST_F(TitleBarTheme, AColourisationChangeReadsTheThemeValueAgainAndAppliesIt) {
+  SetNumber(1);
   ProbeWindow window;
   ASSERT_TRUE(window.Open(L"theme", 10, 10, 300, 200));
-  EXPECT_EQ(SendMessageW(window.handle(), WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0), 0);
-  EXPECT_TRUE(IsWindow(window.handle()));
+  HWND handle = window.handle();
+
+  SetNumber(0);
+  EXPECT_EQ(SendMessageW(handle, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0), 0);
+  EXPECT_EQ(DarkModeSet(handle), (std::vector<BOOL>{FALSE, TRUE}));
+
+  // A value that cannot be read leaves the title bar as it is.
+  Remove();
+  EXPECT_EQ(SendMessageW(handle, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0), 0);
+  EXPECT_EQ(DarkModeSet(handle), (std::vector<BOOL>{FALSE, TRUE}));
+
+  SetNumber(7);
+  SendMessageW(handle, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
+  EXPECT_EQ(DarkModeSet(handle), (std::vector<BOOL>{FALSE, TRUE, FALSE}));
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 // runs one statement, closes the database and then completes; none opens a
 // transaction or catches anything, so every failure (a DatabaseException for
 // the database's own) becomes the failure of the returned future. When the
-// open or the statement fails the close is not reached: the connection stays
-// open and the next operation on the path takes it over and closes it.
+// statement fails the close is not reached: the operation's hold of the
+// path's shared connection goes with its handle when it ends, and the
+// connection stays open for whoever else holds it.
 //
 // Threads: call on the UI event loop; the futures complete there. Two
 // operations started in one step run their statements in the order started.

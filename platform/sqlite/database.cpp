@@ -43,11 +43,10 @@ struct Raw {
   std::pair<std::string, std::vector<Value>> operator()(SqliteConnection&) const { return {sql, args}; }
 };
 
-async::Future<void> closeOn(std::shared_ptr<Core> core, uint64_t id) {
+async::Future<void> releaseOn(std::shared_ptr<Core> core, uint64_t id) {
   Core* raw = core.get();
-  async::Future<void> closing = core->call<void>([raw, id] { raw->closeOnWorker(id); });  // see openOn
-  co_await closing;
-  core->forget(id);
+  async::Future<void> releasing = core->call<void>([raw, id] { raw->releaseOnWorker(id); });  // see openOn
+  co_await releasing;
 }
 
 }  // namespace
@@ -58,6 +57,12 @@ const std::string& Database::path() const {
 }
 
 bool Database::isOpen() const { return liveCore(state_) != nullptr; }
+
+bool Database::operator==(const Database& other) const {
+  if (!state_ || !other.state_) return state_ == other.state_;
+  return state_->id == other.state_->id && !state_->core.owner_before(other.state_->core) &&
+         !other.state_->core.owner_before(state_->core);
+}
 
 async::Future<std::vector<Record>> Database::rawQuery(std::string sql, std::vector<Value> args) const {
   std::string shown = sql;
@@ -141,7 +146,7 @@ async::Future<void> Database::close() const {
   if (!state_ || state_->closed) return async::Future<void>::ready();
   state_->closed = true;
   if (!core) return async::Future<void>::ready();
-  return closeOn(core, state_->id);
+  return releaseOn(core, state_->id);
 }
 
 }  // namespace sqlite

@@ -1,16 +1,21 @@
 #pragma once
-// A handle on one open database connection of a DatabaseFactory.
+// A handle on one open database connection of a DatabaseFactory: one hold
+// of the path's shared connection. Every openDatabase() gives a hold of its
+// own; copies of a handle share that hold.
 //
-// Lifecycle of a handle (one per connection, shared by every holder):
+// Lifecycle of a hold:
 //   open    openDatabase() answered with it; statements go to the worker.
-//   closed  close() was called through any holder. The connection ends for
-//           every holder once the statements issued before the close have run;
-//           every statement issued later fails at once with a
-//           DatabaseException whose message is "error database_closed".
-//           close() again does nothing. The factory forgets the path, so the
-//           next openDatabase() of it makes a new connection.
-// A statement that fails leaves the connection open; it stays shared under
-// its path until somebody closes it.
+//   closed  close() was called through this handle or a copy of it, or the
+//           last copy went away without a close (an operation that failed
+//           half-way lets go this way). Every statement issued through it
+//           later fails at once with a DatabaseException whose message is
+//           "error database_closed"; close() again does nothing. Other holds
+//           of the connection are not touched: their statements, issued
+//           before or after, still run.
+// The connection itself closes when its last hold is released, once the
+// statements issued before that release have run; the factory then forgets
+// the path, so the next openDatabase() of it makes a new connection. A
+// statement that fails leaves the connection as it is.
 //
 // Threads: a handle belongs to the thread of the event loop that opened it.
 // Every call returns at once; its statement runs on the factory's worker and
@@ -42,7 +47,7 @@ class Database {
   // The absolute, normalised path it was opened with ("" for the private
   // temporary database, ":memory:" for an in-memory one).
   const std::string& path() const;
-  // False once close() was called through any holder.
+  // False once this hold was released.
   bool isOpen() const;
 
   // Each runs exactly one statement; `args` are bound to its parameters in
@@ -69,7 +74,9 @@ class Database {
 
   async::Future<void> close() const;
 
-  bool operator==(const Database& other) const { return state_ == other.state_; }
+  // Whether both are holds of one connection (two opens of one path while it
+  // stays open give equal handles).
+  bool operator==(const Database& other) const;
 
  private:
   friend class DatabaseFactory;

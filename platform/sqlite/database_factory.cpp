@@ -28,7 +28,10 @@ void Core::shutdown() {
 
 uint64_t Core::openOnWorker(const std::string& path) {
   auto it = byPath.find(path);
-  if (it != byPath.end()) return it->second.id;
+  if (it != byPath.end()) {
+    ++it->second.holds;
+    return it->second.id;
+  }
   const Binding* binding = nullptr;
   try {
     binding = &Binding::instance();
@@ -45,15 +48,15 @@ uint64_t Core::openOnWorker(const std::string& path) {
   }
   auto connection = SqliteConnection::open(*binding, path);
   uint64_t id = nextId++;
-  byId[id] = connection.get();
-  byPath[path] = Open{id, std::move(connection)};
+  Open& open = byPath[path] = Open{id, std::move(connection), 1};
+  byId[id] = &open;
   return id;
 }
 
 SqliteConnection& Core::connectionOnWorker(uint64_t id, const std::string& sql, const std::string& path) {
   auto it = byId.find(id);
   if (it == byId.end()) throw DatabaseException::raised(kDatabaseClosed, sql, path);
-  return *it->second;
+  return *it->second->connection;
 }
 
 SqliteConnection::Outcome Core::runOnWorker(uint64_t id, const std::string& path, const std::string& sql,
@@ -63,29 +66,23 @@ SqliteConnection::Outcome Core::runOnWorker(uint64_t id, const std::string& path
   return connection.run(sql, args);
 }
 
-void Core::closeOnWorker(uint64_t id) {
+void Core::releaseOnWorker(uint64_t id) {
   auto it = byId.find(id);
   if (it == byId.end()) return;
-  std::string path = it->second->fileName();
+  if (--it->second->holds > 0) return;
+  std::string path = it->second->connection->fileName();
   byId.erase(it);
-  byPath.erase(path);
+  byPath.erase(path);  // closes it
 }
 
-std::shared_ptr<HandleState> Core::handleFor(uint64_t id, const std::string& path, const std::shared_ptr<Core>& self) {
-  std::lock_guard<std::mutex> lock(handlesMutex);
-  auto& slot = handles[id];
-  if (!slot) {
-    slot = std::make_shared<HandleState>();
-    slot->core = self;
-    slot->id = id;
-    slot->path = path;
-  }
-  return slot;
+void Core::releaseLater(uint64_t id) {
+  // Nobody waits for it; a worker that has stopped has closed everything.
+  worker.submit([this, id] { releaseOnWorker(id); });
 }
 
-void Core::forget(uint64_t id) {
-  std::lock_guard<std::mutex> lock(handlesMutex);
-  handles.erase(id);
+HandleState::~HandleState() {
+  if (closed) return;
+  if (auto c = core.lock()) c->releaseLater(id);
 }
 
 }  // namespace detail
@@ -99,7 +96,7 @@ async::Future<Database> openOn(std::shared_ptr<detail::Core> core, std::string p
   // temporaries inside a co_await expression twice.
   async::Future<uint64_t> opening = core->call<uint64_t>([raw, path] { return raw->openOnWorker(path); });
   uint64_t id = co_await opening;
-  co_return wrap(core->handleFor(id, path, core));
+  co_return wrap(std::make_shared<detail::HandleState>(core, id, path));
 }
 
 std::mutex gDefaultMutex;

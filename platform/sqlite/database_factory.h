@@ -6,7 +6,10 @@
 // Guarantees:
 //  - One connection per path. Paths are made absolute and normalised; a
 //    relative path is taken against the default folder. Opens run one at a
-//    time, and an open of a path that is open answers with the same handle.
+//    time; an open of a path that is open shares its connection. Each open
+//    takes a hold of the connection and each close releases its own hold
+//    (database.h): the connection closes when no hold is left, so a close
+//    never cuts off another holder.
 //  - A missing database file is created, with its missing folders. The empty
 //    path opens SQLite's private temporary database (no file is left
 //    anywhere); ":memory:" opens an in-memory one.
@@ -16,7 +19,7 @@
 //    of the task that delivered an answer, two operations started in one step
 //    (open, statement, close each) issue their statements before either can
 //    issue its close: both statements run, in the order the operations were
-//    started, before the connection closes.
+//    started, on the one connection.
 //
 // Threads: construct, call and destroy the factory on one thread that has an
 // event loop. Answers are posted to the calling thread's loop.

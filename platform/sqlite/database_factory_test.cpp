@@ -37,7 +37,7 @@ Future<std::vector<Record>> queryOnce(DatabaseFactory* factory, std::string path
 // Opens, runs one statement that fails, and never reaches its close.
 Future<void> failOnce(DatabaseFactory* factory, std::string path, Database* opened) {
   Database db = co_await factory->openDatabase(path);
-  *opened = db;
+  if (opened) *opened = db;
   co_await db.execute("CREATE TEMP TABLE mark (x)");
   co_await db.rawQuery("SELECT * FROM missing");
   co_await db.close();
@@ -63,8 +63,11 @@ TEST_F(LayerTest, OpensOfOnePathShareOneHandleWhateverFormThePathTakes) {
   // The missing file was created, with its folders.
   EXPECT_TRUE(fs::is_regular_file(expected));
   await(await(a).close());
-  EXPECT_FALSE(await(b).isOpen());
-  EXPECT_NE(open("s\u00fcb/people.db"), await(a)) << "a closed path opens a new connection";
+  EXPECT_FALSE(await(a).isOpen());
+  EXPECT_TRUE(await(b).isOpen()) << "a close releases its own hold only";
+  await(await(b).close());
+  await(await(c).close());
+  EXPECT_NE(open("s\u00fcb/people.db"), await(a)) << "a path whose holds are all released opens a new connection";
 }
 
 TEST_F(LayerTest, TheEmptyPathOpensAPrivateTemporaryDatabaseAndCreatesNoFile) {
@@ -151,46 +154,51 @@ INSTANTIATE_TEST_SUITE_P(LayerTest, TwoOperationsInOneStep,
                                            SameStepCase{"UpdateThenRead", "UPDATE data SET UID = 'renamed'", {"renamed"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LayerTest, ClosingEndsTheConnectionForEveryHolder) {
+TEST_F(LayerTest, ACloseReleasesItsOwnHoldAndTheLastReleaseClosesTheConnection) {
   Database first = open("shared.db");
   Database second = open("shared.db");
   ASSERT_EQ(first, second);
   await(first.execute("CREATE TEMP TABLE mark (x)"));  // lives exactly as long as the connection
 
   // Issued before the close: it still runs.
-  Future<int64_t> before = second.rawInsert("INSERT INTO mark VALUES (1)");
+  Future<int64_t> before = first.rawInsert("INSERT INTO mark VALUES (1)");
   Future<void> closing = first.close();
-  Future<std::vector<Record>> after = second.rawQuery("SELECT * FROM mark");
+  Future<std::vector<Record>> after = first.rawQuery("SELECT * FROM mark");
 
-  EXPECT_TRUE(after.isDone()) << "a statement through a closed handle fails at once";
+  EXPECT_TRUE(after.isDone()) << "a statement through a closed hold fails at once";
   DatabaseException failure = failureOf(after);
   EXPECT_EQ(failure.message(), "error database_closed");
   EXPECT_FALSE(failure.isFromSqlite());
   EXPECT_EQ(await(before), 1);
   await(closing);
+  EXPECT_FALSE(first.isOpen());
 
-  Future<void> again = second.close();
+  EXPECT_TRUE(second.isOpen());
+  EXPECT_EQ(await(second.rawQuery("SELECT * FROM mark")).size(), 1u) << "the other holder keeps the connection";
+  Future<void> again = first.close();
   EXPECT_TRUE(again.isDone() && again.hasValue()) << "closing a closed handle does nothing";
+  EXPECT_TRUE(second.isOpen()) << "nor does it release another hold";
 
+  await(second.close());
   Database fresh = open("shared.db");
   EXPECT_NE(fresh, first);
   EXPECT_TRUE(isNoSuchTableError(failureOf(fresh.rawQuery("SELECT * FROM mark")))) << "a new connection";
   await(fresh.close());
 }
 
-TEST_F(LayerTest, AFailedOperationLeavesItsConnectionToTheNextOperationOnThePath) {
-  Database failed;
-  Future<void> failing = failOnce(factory.get(), "left.db", &failed);
+TEST_F(LayerTest, AFailedOperationReleasesItsHoldWhenItsHandleGoesAway) {
+  Database keeper = open("left.db");
+  Future<void> failing = failOnce(factory.get(), "left.db", nullptr);
   EXPECT_TRUE(isNoSuchTableError(failureOf(failing)));
-  EXPECT_TRUE(failed.isOpen());
 
-  // The next operation takes the same connection over (its temp table is
-  // still there) and closes it.
-  Database next;
-  Future<std::vector<Record>> taking = queryOnce(factory.get(), "left.db", "SELECT * FROM mark", &next);
-  EXPECT_TRUE(await(taking).empty());
-  EXPECT_EQ(next, failed);
-  EXPECT_FALSE(failed.isOpen());
+  // The failed operation ran on the keeper's connection (its temp table is
+  // there), and the next operation still finds that connection working.
+  EXPECT_TRUE(await(queryOnce(factory.get(), "left.db", "SELECT * FROM mark", nullptr)).empty());
+  EXPECT_TRUE(keeper.isOpen());
+
+  // The keeper lets go without a close, as the failed operation did: no hold
+  // is left, so the connection closed and the next open makes a new one.
+  keeper = Database();
   EXPECT_TRUE(isNoSuchTableError(failureOf(queryOnce(factory.get(), "left.db", "SELECT * FROM mark", nullptr))));
 }
 

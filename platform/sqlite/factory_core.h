@@ -3,15 +3,20 @@
 // handles. Not for use outside platform/sqlite.
 //
 // Who touches what:
-//  - `byPath` and `byId` (the open connections) only on the worker thread;
-//  - `handles` (the handle of each open connection, so that every holder
-//    shares one) on the loop thread, under `handlesMutex` for safety;
-//  - HandleState::closed on the loop thread of its handle.
+//  - `byPath` and `byId` (the open connections and their holds) only on the
+//    worker thread;
+//  - a HandleState (one hold) on the loop thread of its handle.
+//
+// Holds: every open that succeeds takes one hold of its path's connection
+// (openOnWorker), and every hold is released once (releaseOnWorker), by
+// Database::close() or, when nobody closed it, when the last copy of its
+// handle goes away. The connection closes when its last hold is released.
+// Both run on the worker in the order the calls were made, so an open issued
+// before a release keeps the connection alive for its holder.
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -29,10 +34,16 @@ namespace sqlite::detail {
 struct Core;
 
 struct HandleState {
+  HandleState(std::weak_ptr<Core> c, uint64_t i, std::string p) : core(std::move(c)), id(i), path(std::move(p)) {}
+  // Releases the hold when no close() did.
+  ~HandleState();
+  HandleState(const HandleState&) = delete;
+  HandleState& operator=(const HandleState&) = delete;
+
   std::weak_ptr<Core> core;
-  uint64_t id = 0;
+  uint64_t id = 0;  // of the connection
   std::string path;
-  bool closed = false;
+  bool closed = false;  // this hold has been released
 };
 
 struct Core {
@@ -49,28 +60,28 @@ struct Core {
   async::Future<T> call(Work work);
 
   // Worker thread.
+  // Takes a hold of the path's connection, opening it when there is none.
   uint64_t openOnWorker(const std::string& path);
   SqliteConnection& connectionOnWorker(uint64_t id, const std::string& sql, const std::string& path);
-  void closeOnWorker(uint64_t id);
+  // Releases one hold; the last one closes the connection.
+  void releaseOnWorker(uint64_t id);
   SqliteConnection::Outcome runOnWorker(uint64_t id, const std::string& path, const std::string& sql,
                                         const std::vector<Value>& args);
 
-  // Loop thread.
-  std::shared_ptr<HandleState> handleFor(uint64_t id, const std::string& path, const std::shared_ptr<Core>& self);
-  void forget(uint64_t id);
+  // Loop thread: releases a hold without waiting for it (a handle that
+  // went away unclosed).
+  void releaseLater(uint64_t id);
 
   DatabaseFactory::Options options;
 
   struct Open {
     uint64_t id;
     std::unique_ptr<SqliteConnection> connection;
+    int holds = 0;
   };
   std::map<std::string, Open> byPath;
-  std::map<uint64_t, SqliteConnection*> byId;
+  std::map<uint64_t, Open*> byId;  // into byPath, whose nodes stay put
   uint64_t nextId = 1;
-
-  std::mutex handlesMutex;
-  std::map<uint64_t, std::shared_ptr<HandleState>> handles;
 
   // Last, so that it stops (running what is queued) before the maps go.
   Worker worker;

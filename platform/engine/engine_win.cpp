@@ -265,14 +265,17 @@ void TmEngine_::viewDpiChanged(UINT dpi) {
 
 void TmEngine_::viewPointer(const TmPointerEvent& event) {
   if (!ending_ && hasCallbacks_ && callbacks_.onPointer) callbacks_.onPointer(callbacks_.userData, &event);
+  if (tasks_) tasks_->inputHandled();
 }
 
 void TmEngine_::viewKey(const TmKeyEvent& event) {
   if (!ending_ && hasCallbacks_ && callbacks_.onKey) callbacks_.onKey(callbacks_.userData, &event);
+  if (tasks_) tasks_->inputHandled();
 }
 
 void TmEngine_::viewChar(uint32_t codePoint) {
   if (!ending_ && hasCallbacks_ && callbacks_.onChar) callbacks_.onChar(callbacks_.userData, codePoint);
+  if (tasks_) tasks_->inputHandled();
 }
 
 void TmEngine_::viewFocus(bool focused) {

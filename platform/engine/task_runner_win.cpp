@@ -125,9 +125,33 @@ LRESULT TaskRunner::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
+void TaskRunner::inputHandled() {
+  if (window_ && yieldingSince_ && std::chrono::steady_clock::now() - *yieldingSince_ >= kInputFirstLimit)
+    PostMessageW(window_, kFrameMessage, 0, 0);
+}
+
+bool TaskRunner::yieldToInput() {
+  // The high word: the kinds of message in the queue now, read or not.
+  if (HIWORD(GetQueueStatus(QS_INPUT)) == 0) {
+    yieldingSince_.reset();
+    return false;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (!yieldingSince_) yieldingSince_ = now;
+  if (now - *yieldingSince_ >= kInputFirstLimit) {
+    yieldingSince_.reset();
+    return false;
+  }
+  // A timer's message comes only once no posted message and no input is
+  // left: the frame then follows the input that waited.
+  SetTimer(window_, kFrameTimer, USER_TIMER_MINIMUM, nullptr);
+  return true;
+}
+
 void TaskRunner::runFrameNow() {
   KillTimer(window_, kFrameTimer);
   if (!frameScheduled_) return;
+  if (yieldToInput()) return;
   frameScheduled_ = false;
   lastFrame_ = std::chrono::steady_clock::now();
   delegate_.runFrame();

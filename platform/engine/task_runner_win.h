@@ -3,7 +3,9 @@
 // whose messages the host's message loop dispatches. It carries
 //  - wake-ups of the app's event loop (any thread, coalesced),
 //  - the app loop's timer deadline (a one-shot Win32 timer),
-//  - frame pacing (at most one frame per ~16 ms, only when asked for),
+//  - frame pacing (at most one frame per ~16 ms, only when asked for; a
+//    due frame waits while input is queued for this thread, see
+//    kInputFirstLimit),
 //  - the engine's own deferred tasks (channel messages and replies).
 // Every delegate call runs on the platform thread from the window's
 // procedure, never inside the call that asked for it.
@@ -22,6 +24,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace engine {
 
@@ -49,15 +52,28 @@ class TaskRunner {
   // after the previous one; further calls before it runs change nothing.
   void scheduleFrame();
   bool frameScheduled() const { return frameScheduled_; }
+  // Platform thread, after each input event the view has handed on: a
+  // frame that has waited behind input for kInputFirstLimit is posted, so
+  // that it comes before the input that keeps arriving.
+  void inputHandled();
   // Platform thread. Runs `task` later from the message loop, in order.
   void post(std::function<void()> task);
 
   static constexpr std::chrono::milliseconds kFrameInterval{16};
+  // Windows hands out posted messages (a due frame) before queued input. A
+  // frame that takes longer than the interval would then always come first,
+  // and a quick wheel spin or a burst of keys would be read one event per
+  // frame, seconds behind. So a due frame waits while input is queued, and
+  // the next frame shows all of it; it waits no longer than this, so that
+  // an endless stream of input still gets frames (see inputHandled).
+  static constexpr std::chrono::milliseconds kInputFirstLimit{100};
 
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
   void runFrameNow();
+  // True when the due frame was put back behind the input queued now.
+  bool yieldToInput();
   void runPostedTasks();
 
   Delegate& delegate_;
@@ -66,6 +82,7 @@ class TaskRunner {
   std::atomic<bool> wakePending_{false};
   bool frameScheduled_ = false;
   std::chrono::steady_clock::time_point lastFrame_{};
+  std::optional<std::chrono::steady_clock::time_point> yieldingSince_;
   std::deque<std::function<void()>> tasks_;
   bool tasksPosted_ = false;
 };

@@ -88,6 +88,31 @@ TEST_F(ListViewTest, TheWheelScrollsAndStopsAtTheEnds) {
   EXPECT_TRUE(onScreen().count(29));
 }
 
+TEST_F(ListViewTest, WheelEventsBetweenTwoFramesAddUp) {
+  struct Case {
+    const char* what;
+    std::vector<float> deltas;
+    double offset;
+  };
+  // Entries of 84 px, like the records list's, most of them not yet built
+  // or measured where the events take the list.
+  const Case cases[] = {
+      {"a quick spin of ten notches", std::vector<float>(10, 60.f), 600},
+      {"parts of a notch from a fine wheel", {15, 15, 15, 15}, 60},
+      {"turns both ways", {60, 60, 60, -60, 60}, 180},
+  };
+  for (const Case& c : cases) {
+    show(2000, 84);
+    controller.jumpTo(0);
+    tester.pump();
+    for (float dy : c.deltas) tester.scrollAt({400, 300}, {0, dy});
+    tester.pump();
+    EXPECT_DOUBLE_EQ(controller.offset(), c.offset) << c.what;
+    const int top = static_cast<int>(c.offset / 84) + 1;
+    EXPECT_NEAR(tester.paintedText("Item " + std::to_string(top)).rect.top, top * 84 - c.offset, 0.01f) << c.what;
+  }
+}
+
 TEST_F(ListViewTest, AnimatedScrollingFollowsTheEaseInOutBezier) {
   show(100);
   const double target = controller.position().maxScrollExtent();

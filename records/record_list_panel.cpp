@@ -73,7 +73,11 @@ ui::WidgetRef recordListPanel(RecordListPanelOptions options) {
         if (snapshot.connectionState == ui::ConnectionState::waiting) {
           return ui::Center(ui::CircularProgressIndicator());
         }
-        if (snapshot.hasError()) return ui::Center(ui::Text("Error: " + snapshot.errorDescription()));
+        if (snapshot.hasError()) {
+          // A long description wraps: every line is centred, not just the block.
+          return ui::Center(
+              ui::Text("Error: " + snapshot.errorDescription(), {.textAlign = ui::TextAlign::center}));
+        }
         if (!snapshot.hasData() || snapshot.data->empty()) return ui::Center(ui::Text("No data available."));
         return recordList(std::make_shared<const Records>(*snapshot.data), options);
       },

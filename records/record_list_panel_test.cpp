@@ -2,6 +2,8 @@
 
 #include "records/record_list_panel.h"
 
+#include <cmath>
+
 #include "platform/ui/material/list_tile.h"
 #include "platform/ui/text.h"
 #include "records/screen_test_support.h"
@@ -53,6 +55,24 @@ TEST_F(RecordListTest, AnEmptyTableSaysNoDataAndAMissingTableTheError) {
   EXPECT_EQ(error.data().rfind("Error: no such table: data", 0), 0u) << error.data();
   EXPECT_NE(error.data().find(other), std::string::npos) << "the description names the file: " << error.data();
   EXPECT_TRUE(findsNothing(tester, find::text("No data available.")));
+}
+
+TEST_F(RecordListTest, AnErrorTooLongForThePanelWrapsIntoLinesThatAreEachCentred) {
+  std::string other = makeDatabase(std::string(60, 'n') + ".db", {"CREATE TABLE people (UID)"});
+  chooseFile(other);
+  waitForList();
+  const ui::Rect paragraph = tester.getRect(find::textContaining("Error: "));
+  std::vector<ui::testing::PaintedText> lines;
+  for (auto& t : tester.paintedTexts())
+    if (paragraph.contains(t.rect.center())) lines.push_back(t);
+  ASSERT_GE(lines.size(), 2u) << tester.describeScreen();
+  EXPECT_EQ(lines.front().text.rfind("Error: ", 0), 0u);
+  bool widthsDiffer = false;
+  for (auto& line : lines) {
+    EXPECT_NEAR(line.rect.center().dx, paragraph.center().dx, 0.01f) << line.text;
+    widthsDiffer |= std::fabs(line.rect.width() - lines.front().rect.width()) > 1;
+  }
+  EXPECT_TRUE(widthsDiffer) << "lines of one width would not show the alignment";
 }
 
 TEST_F(RecordListTest, ANullNameAndAnIntegerUidReadAsTextsAndAMissingColumnAsNull) {

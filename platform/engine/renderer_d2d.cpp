@@ -4,14 +4,13 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/engine/shape_raster.h"
 #include "platform/engine/text_system_dwrite.h"
 
 using Microsoft::WRL::ComPtr;
 
 namespace engine {
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 D2D1_COLOR_F colorOf(uint32_t argb) {
   return D2D1::ColorF(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
@@ -24,6 +23,21 @@ D2D1_RECT_F rectOf(const TmDrawItem& item) {
 
 bool finite(const TmDrawItem& item) {
   return std::isfinite(item.x) && std::isfinite(item.y) && std::isfinite(item.width) && std::isfinite(item.height);
+}
+
+RectF boundsOf(const TmDrawItem& item) { return {item.x, item.y, item.x + item.width, item.y + item.height}; }
+
+// Logical pixels under `transform` to device pixels at `scale`.
+Affine toDevice(const D2D1_MATRIX_3X2_F& transform, float scale) {
+  return {{transform._11 * scale, transform._12 * scale, transform._21 * scale, transform._22 * scale,
+           transform._31 * scale, transform._32 * scale}};
+}
+
+// The whole device pixels that hold `rect` under `affine`.
+PixelBox deviceBoundsOf(const RectF& rect, const Affine& affine) {
+  const Polygon corners{affine.apply({rect.left, rect.top}), affine.apply({rect.right, rect.top}),
+                        affine.apply({rect.right, rect.bottom}), affine.apply({rect.left, rect.bottom})};
+  return pixelBoundsOf({corners});
 }
 
 // What a PUSH_CLIP or PUSH_OPACITY did, so that its POP undoes exactly that
@@ -83,8 +97,11 @@ bool Renderer::draw(const OwnedDisplayList& list, HDC dc) {
   }
   target_->BeginDraw();
   target_->SetTransform(D2D1::Matrix3x2F::Identity());
+  // Rectangles and clips land on whole pixels; curves get their blending
+  // from the coverage masks (drawShape), not from Direct2D.
+  target_->SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
   target_->Clear(colorOf(list.backgroundColor | 0xFF000000u));
-  drawItems(list);
+  drawItems(list, {0, 0, client.right - client.left, client.bottom - client.top});
   const HRESULT hr = target_->EndDraw();
   if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) {
     discardDeviceResources();
@@ -94,16 +111,46 @@ bool Renderer::draw(const OwnedDisplayList& list, HDC dc) {
   return SUCCEEDED(hr);
 }
 
-void Renderer::drawItems(const OwnedDisplayList& list) {
+void Renderer::drawShape(const CoverageMask& mask, const D2D1_COLOR_F& color, const D2D1_MATRIX_3X2_F& transform) {
+  if (mask.box.empty()) return;
+  // The colour premultiplied by each coverage, then looked up per pixel.
+  uint32_t byCoverage[256];
+  for (int coverage = 0; coverage < 256; ++coverage) {
+    const float a = color.a * static_cast<float>(coverage) / 255.0f;
+    auto channel = [&](float c) { return static_cast<uint32_t>(std::lround(c * a * 255.0f)); };
+    byCoverage[coverage] = channel(1) << 24 | channel(color.r) << 16 | channel(color.g) << 8 | channel(color.b);
+  }
+  pixels_.resize(mask.alpha.size());
+  for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = byCoverage[mask.alpha[i]];
+  const auto properties = D2D1::BitmapProperties(
+      D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED), 96.0f, 96.0f);
+  const auto size = D2D1::SizeU(static_cast<UINT32>(mask.box.width()), static_cast<UINT32>(mask.box.height()));
+  ComPtr<ID2D1Bitmap> bitmap;
+  if (FAILED(target_->CreateBitmap(size, pixels_.data(), size.width * 4, &properties, bitmap.GetAddressOf()))) return;
+  // In device pixels, one bitmap pixel to one pixel of the window: undo
+  // the DPI scale that the target applies.
+  const float toDips = 96.0f / static_cast<float>(dpi_);
+  target_->SetTransform(D2D1::Matrix3x2F::Scale(toDips, toDips));
+  const auto destination = D2D1::RectF(static_cast<float>(mask.box.left), static_cast<float>(mask.box.top),
+                                       static_cast<float>(mask.box.right), static_cast<float>(mask.box.bottom));
+  target_->DrawBitmap(bitmap.Get(), destination, 1.0f, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR);
+  target_->SetTransform(transform);
+}
+
+void Renderer::drawItems(const OwnedDisplayList& list, const PixelBox& view) {
   std::vector<Pushed> pushed;
   std::vector<D2D1_MATRIX_3X2_F> transforms;
   std::vector<float> opacities;
+  // The device pixels the clips in force leave, for each clip pushed.
+  std::vector<PixelBox> clips{view};
   float opacity = 1.0f;
   D2D1_MATRIX_3X2_F current = D2D1::Matrix3x2F::Identity();
+  const float scale = static_cast<float>(dpi_) / 96.0f;
 
   auto pop = [&](uint32_t pushOp) {
     if (pushed.empty() || pushed.back().op != pushOp) return;  // unbalanced list: ignore the pop
     if (pushed.back().kind == Pushed::kAxisAlignedClip) target_->PopAxisAlignedClip();
+    if (pushOp == TM_DRAW_PUSH_CLIP && clips.size() > 1) clips.pop_back();
     if (pushed.back().kind == Pushed::kOpacity) {
       opacity = opacities.back();
       opacities.pop_back();
@@ -115,24 +162,22 @@ void Renderer::drawItems(const OwnedDisplayList& list) {
     D2D1_COLOR_F color = colorOf(item.color);
     color.a *= opacity;
     brush_->SetColor(color);
+    const Affine device = toDevice(current, scale);
     switch (item.op) {
       case TM_DRAW_RECT:
         if (finite(item)) target_->FillRectangle(rectOf(item), brush_.Get());
         break;
       case TM_DRAW_RRECT:
-        if (finite(item)) target_->FillRoundedRectangle(D2D1::RoundedRect(rectOf(item), item.radius, item.radius),
-                                                        brush_.Get());
+        if (finite(item) && std::isfinite(item.radius)) {
+          drawShape(rasterRoundedRect(boundsOf(item), item.radius, device, clips.back()), color, current);
+        }
         break;
-      case TM_DRAW_BORDER: {
-        if (!finite(item) || !(item.strokeWidth > 0)) break;
-        // The stroke lies inside the rectangle: centre it half a width in.
-        const float half = item.strokeWidth / 2;
-        const auto inner = D2D1::RectF(item.x + half, item.y + half, item.x + item.width - half,
-                                       item.y + item.height - half);
-        const float radius = std::max(item.radius - half, 0.0f);
-        target_->DrawRoundedRectangle(D2D1::RoundedRect(inner, radius, radius), brush_.Get(), item.strokeWidth);
+      case TM_DRAW_BORDER:
+        if (finite(item) && std::isfinite(item.radius) && item.strokeWidth > 0 && std::isfinite(item.strokeWidth)) {
+          drawShape(rasterInsideStroke(boundsOf(item), item.radius, item.strokeWidth, device, clips.back()), color,
+                    current);
+        }
         break;
-      }
       case TM_DRAW_TEXT: {
         if (!finite(item) || item.dataOffset > list.strings.size() ||
             item.dataLength > list.strings.size() - item.dataOffset) {
@@ -143,90 +188,20 @@ void Renderer::drawItems(const OwnedDisplayList& list) {
         if (layout) target_->DrawTextLayout(D2D1::Point2F(item.x, item.y), layout.Get(), brush_.Get());
         break;
       }
-      case TM_DRAW_ARC: {
-        if (!finite(item) || !(item.strokeWidth > 0) || !std::isfinite(item.startAngle) ||
-            !std::isfinite(item.sweepAngle) || item.sweepAngle == 0) {
-          break;
+      case TM_DRAW_ARC:
+        if (finite(item) && item.strokeWidth > 0 && std::isfinite(item.strokeWidth) &&
+            std::isfinite(item.startAngle) && std::isfinite(item.sweepAngle) && item.sweepAngle != 0) {
+          drawShape(rasterArcStroke(boundsOf(item), item.startAngle, item.sweepAngle, item.strokeWidth, device,
+                                    clips.back()),
+                    color, current);
         }
-        const float rx = item.width / 2, ry = item.height / 2;
-        const float cx = item.x + rx, cy = item.y + ry;
-        const float sweep = std::clamp(item.sweepAngle, -2 * kPi, 2 * kPi);
-        ComPtr<ID2D1PathGeometry> geometry;
-        ComPtr<ID2D1GeometrySink> sink;
-        if (FAILED(factory_->CreatePathGeometry(geometry.GetAddressOf())) ||
-            FAILED(geometry->Open(sink.GetAddressOf()))) {
-          break;
-        }
-        // Quarter turns at most per cubic: control points at 4/3 tan(a/4)
-        // along the tangents keep the curve within a fraction of a pixel.
-        const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 2) - 1e-4f)));
-        const float step = sweep / static_cast<float>(segments);
-        const float k = 4.0f / 3.0f * std::tan(step / 4);
-        float a = item.startAngle;
-        sink->BeginFigure(D2D1::Point2F(cx + rx * std::cos(a), cy + ry * std::sin(a)), D2D1_FIGURE_BEGIN_HOLLOW);
-        for (int s = 0; s < segments; ++s, a += step) {
-          const float b = a + step;
-          sink->AddBezier(D2D1::BezierSegment(
-              D2D1::Point2F(cx + rx * (std::cos(a) - k * std::sin(a)), cy + ry * (std::sin(a) + k * std::cos(a))),
-              D2D1::Point2F(cx + rx * (std::cos(b) + k * std::sin(b)), cy + ry * (std::sin(b) - k * std::cos(b))),
-              D2D1::Point2F(cx + rx * std::cos(b), cy + ry * std::sin(b))));
-        }
-        sink->EndFigure(D2D1_FIGURE_END_OPEN);
-        if (SUCCEEDED(sink->Close())) target_->DrawGeometry(geometry.Get(), brush_.Get(), item.strokeWidth);
         break;
-      }
       case TM_DRAW_PATH: {
         if (item.dataOffset > list.pathData.size() || item.dataLength > list.pathData.size() - item.dataOffset) break;
-        const float* p = list.pathData.data() + item.dataOffset;
-        const float* const endData = p + item.dataLength;
-        const bool fill = !(item.strokeWidth > 0);
-        ComPtr<ID2D1PathGeometry> geometry;
-        ComPtr<ID2D1GeometrySink> sink;
-        if (FAILED(factory_->CreatePathGeometry(geometry.GetAddressOf())) ||
-            FAILED(geometry->Open(sink.GetAddressOf()))) {
-          break;
-        }
-        sink->SetFillMode(D2D1_FILL_MODE_WINDING);
-        bool open = false;
-        D2D1_POINT_2F start{0, 0};
-        bool malformed = false;
-        auto need = [&](ptrdiff_t n) { return endData - p >= n; };
-        while (p < endData && !malformed) {
-          const int verb = static_cast<int>(*p++);
-          switch (verb) {
-            case TM_PATH_MOVE:
-              if (!need(2)) { malformed = true; break; }
-              if (open) sink->EndFigure(D2D1_FIGURE_END_OPEN);
-              start = D2D1::Point2F(p[0], p[1]);
-              sink->BeginFigure(start, fill ? D2D1_FIGURE_BEGIN_FILLED : D2D1_FIGURE_BEGIN_HOLLOW);
-              open = true;
-              p += 2;
-              break;
-            case TM_PATH_LINE:
-              if (!need(2) || !open) { malformed = true; break; }
-              sink->AddLine(D2D1::Point2F(p[0], p[1]));
-              p += 2;
-              break;
-            case TM_PATH_CUBIC:
-              if (!need(6) || !open) { malformed = true; break; }
-              sink->AddBezier(D2D1::BezierSegment(D2D1::Point2F(p[0], p[1]), D2D1::Point2F(p[2], p[3]),
-                                                  D2D1::Point2F(p[4], p[5])));
-              p += 6;
-              break;
-            case TM_PATH_CLOSE:
-              if (open) sink->EndFigure(D2D1_FIGURE_END_CLOSED);
-              open = false;
-              break;
-            default:
-              malformed = true;
-          }
-        }
-        if (open) sink->EndFigure(D2D1_FIGURE_END_OPEN);
-        if (FAILED(sink->Close()) || malformed) break;
-        if (fill) {
-          target_->FillGeometry(geometry.Get(), brush_.Get());
-        } else {
-          target_->DrawGeometry(geometry.Get(), brush_.Get(), item.strokeWidth);
+        CoverageMask mask;
+        const float width = std::isfinite(item.strokeWidth) ? item.strokeWidth : 0.0f;
+        if (rasterPath(list.pathData.data() + item.dataOffset, item.dataLength, width, device, clips.back(), mask)) {
+          drawShape(mask, color, current);
         }
         break;
       }
@@ -234,10 +209,12 @@ void Renderer::drawItems(const OwnedDisplayList& list) {
         // The rectangle's bounds, also for a rounded one: content the app
         // clips is laid out inside the rounding's inset.
         if (finite(item)) {
-          target_->PushAxisAlignedClip(rectOf(item), D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+          target_->PushAxisAlignedClip(rectOf(item), D2D1_ANTIALIAS_MODE_ALIASED);
           pushed.push_back({Pushed::kAxisAlignedClip, item.op});
+          clips.push_back(clips.back().intersect(deviceBoundsOf(boundsOf(item), toDevice(current, scale))));
         } else {
           pushed.push_back({Pushed::kNothing, item.op});
+          clips.push_back(clips.back());
         }
         break;
       case TM_DRAW_POP_CLIP:

@@ -12,9 +12,12 @@
 // after D2DERR_RECREATE_TARGET; the factory lives as long as the renderer.
 //
 // Opacity multiplies the alpha of what is drawn inside it, and every clip
-// is the axis-aligned bounds of its rectangle; arcs are cubic Béziers.
-// These avoid layers and arc segments, which Wine's Direct2D does not draw.
-// Platform thread only.
+// is the axis-aligned bounds of its rectangle: Wine's Direct2D draws no
+// layers. Rounded rectangles, borders, arcs and paths are drawn
+// anti-aliased from coverage masks that the engine computes itself
+// (shape_raster.h), as Wine's Direct2D ignores the antialias mode; the
+// rest (rectangles, clips) is drawn aliased, on whole pixels, so straight
+// edges and one-pixel lines stay crisp. Platform thread only.
 
 #include <d2d1.h>
 #include <windows.h>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "platform/engine/app_abi.h"
+#include "platform/engine/shape_raster.h"
 
 namespace engine {
 
@@ -55,7 +59,9 @@ class Renderer {
  private:
   bool ensureTarget();
   void discardDeviceResources();
-  void drawItems(const OwnedDisplayList& list);
+  void drawItems(const OwnedDisplayList& list, const PixelBox& view);
+  // The mask in `color`, in device pixels; leaves `transform` in force.
+  void drawShape(const CoverageMask& mask, const D2D1_COLOR_F& color, const D2D1_MATRIX_3X2_F& transform);
 
   HWND window_;
   TextSystem& text_;
@@ -63,6 +69,7 @@ class Renderer {
   Microsoft::WRL::ComPtr<ID2D1Factory> factory_;
   Microsoft::WRL::ComPtr<ID2D1DCRenderTarget> target_;
   Microsoft::WRL::ComPtr<ID2D1SolidColorBrush> brush_;
+  std::vector<uint32_t> pixels_;  // a mask in colour, kept to save allocations
 };
 
 }  // namespace engine

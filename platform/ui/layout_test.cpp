@@ -131,6 +131,30 @@ TEST_F(LayoutTest, TextWrapsAtSpacesToTheAvailableWidth) {
   EXPECT_FLOAT_EQ(tester.paintedTexts()[0].rect.width(), 77);
 }
 
+TEST_F(LayoutTest, EachWrappedLineOfAlignedTextIsAlignedOnItsOwn) {
+  // "aaaa bbbb" is 49.5 px and "cccc" 22 px, in a box 55 px wide; inside a
+  // Center the paragraph is as wide as its widest line.
+  struct Case {
+    TextAlign align;
+    bool centred;  // the paragraph inside a Center
+    float lineLeft[2];
+  } cases[] = {
+      {TextAlign::left, false, {0, 0}},
+      {TextAlign::center, false, {2.75f, 16.5f}},
+      {TextAlign::right, false, {5.5f, 33}},
+      {TextAlign::center, true, {2.75f, 16.5f}},
+  };
+  for (const Case& c : cases) {
+    WidgetRef text = Text("aaaa bbbb cccc", {.style = {.fontSize = 10}, .textAlign = c.align});
+    if (c.centred) text = Center(text);
+    tester.pumpWidget(Align(Alignment::topLeft(), SizedBox({.width = 55, .child = text})));
+    auto texts = tester.paintedTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].text, "cccc");
+    for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(texts[i].rect.left, c.lineLeft[i]) << i << " centred " << c.centred;
+  }
+}
+
 TEST_F(LayoutTest, AStateChangeLaysOutOnlyWhatChanged) {
   // Two texts side by side, each in a tight box: changing one re-lays out that one only.
   tester.pumpWidget(Row({.children = {Expanded(Text("static")), Expanded(Text("other"))}}));

@@ -31,9 +31,11 @@ RenderParagraph::RenderParagraph(std::string text, TextStyle resolved, TextAlign
 
 void RenderParagraph::set(const std::string& text, const TextStyle& resolved, TextAlign align, bool softWrap,
                           int maxLines) {
+  // The alignment places the lines, which layout does.
   bool relayout = text != text_ || resolved.fontSize != style_.fontSize || resolved.fontWeight != style_.fontWeight ||
-                  resolved.height != style_.height || softWrap != softWrap_ || maxLines != maxLines_;
-  bool repaint = resolved.color != style_.color || align != align_;
+                  resolved.height != style_.height || align != align_ || softWrap != softWrap_ ||
+                  maxLines != maxLines_;
+  bool repaint = resolved.color != style_.color;
   text_ = text, style_ = resolved, align_ = align, softWrap_ = softWrap, maxLines_ = maxLines;
   if (relayout)
     markNeedsLayout();

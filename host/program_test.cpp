@@ -29,6 +29,10 @@ namespace {
 constexpr auto kPatience = std::chrono::seconds(90);
 
 fs::path ProgramFolder() {
+  // The package test names the folder it unpacked the download into.
+  wchar_t named[MAX_PATH];
+  DWORD namedLength = GetEnvironmentVariableW(L"TOLVEN_PROGRAM_FOLDER", named, MAX_PATH);
+  if (namedLength > 0 && namedLength < MAX_PATH) return fs::path(std::wstring(named, namedLength));
   wchar_t self[MAX_PATH];
   DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
   // Tests live in <build>/bin, the laid-out program in <build>/program.

@@ -10,6 +10,10 @@
 //    all others doubles (beyond the double range: infinite).
 //  - Nesting deeper than kMaxDepth arrays and objects is refused, so hostile
 //    input cannot exhaust the stack.
+//  - Decoding takes time about linear in the text's size whatever its shape
+//    (a datagram from anyone on the LAN is decoded on the UI loop). Each
+//    thread that decodes keeps some storage for the values of open objects
+//    and arrays, at most about one text's worth.
 
 #include <stdexcept>
 #include <string>

@@ -12,8 +12,11 @@
 // pickFolderDialog: the system's folder picker (file-system folders only,
 //   current directory unchanged), shown without owner on the calling (UI)
 //   thread, which it holds until it closes: the returned future is already
-//   complete. Nothing when cancelled; any other failure is a DialogError
-//   with the system's error code.
+//   complete. Meanwhile the thread's other top-level windows are disabled,
+//   so they take no input, and the engine holds back the app's tasks (its
+//   own guard against being entered from the dialog's message loop).
+//   Nothing when cancelled; any other failure is a DialogError with the
+//   system's error code.
 //
 // Threads: call both from a thread that runs an async::EventLoop. That loop
 // must outlive every open-file dialog it started.

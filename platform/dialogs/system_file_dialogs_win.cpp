@@ -62,6 +62,38 @@ class ComApartment {
   HRESULT result_;
 };
 
+// While it lives, the calling thread's enabled top-level windows are
+// disabled, as the owner of a modal dialog is (MessageBox's task-modal way):
+// a dialog shown without an owner then still holds the screen, and the main
+// window takes no clicks, keys or close until it is gone. Undone in reverse,
+// and the window that was active gets the activation back.
+class ThreadWindowsDisabled {
+ public:
+  ThreadWindowsDisabled() : active_(GetActiveWindow()) {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM self) -> BOOL {
+          if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+            EnableWindow(window, FALSE);
+            reinterpret_cast<ThreadWindowsDisabled*>(self)->disabled_.push_back(window);
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(this));
+  }
+  ~ThreadWindowsDisabled() {
+    for (auto it = disabled_.rbegin(); it != disabled_.rend(); ++it)
+      if (IsWindow(*it)) EnableWindow(*it, TRUE);
+    if (active_ && IsWindow(active_)) SetActiveWindow(active_);
+  }
+  ThreadWindowsDisabled(const ThreadWindowsDisabled&) = delete;
+  ThreadWindowsDisabled& operator=(const ThreadWindowsDisabled&) = delete;
+
+ private:
+  HWND active_;
+  std::vector<HWND> disabled_;
+};
+
 struct OpenFileOutcome {
   PathAnswer path;
   DWORD error = 0;  // CommDlgExtendedError() of a failed dialog
@@ -142,7 +174,10 @@ class Win32FileDialogs final : public FileDialogs {
     if (FAILED(hr = dialog->GetOptions(&options))) fail("get options", hr);
     if (FAILED(hr = dialog->SetOptions(options | kFolderOptions)))
       fail("set options", hr);
-    hr = dialog->Show(nullptr);
+    {
+      ThreadWindowsDisabled holdsTheScreen;
+      hr = dialog->Show(nullptr);
+    }
     if (hr == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
     if (FAILED(hr)) fail("show", hr);
     ComPtr<IShellItem> item;

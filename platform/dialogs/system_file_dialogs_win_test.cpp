@@ -204,6 +204,23 @@ TEST_F(Win32Dialogs, FolderDialogCancelledGivesNothing) {
   EXPECT_EQ(answer.value(), std::nullopt);
 }
 
+TEST_F(Win32Dialogs, FolderDialogDisablesTheThreadsWindowsUntilItCloses) {
+  HWND main = CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(main, nullptr);
+  Seen seen;
+  std::atomic<int> enabledWhileOpen{-1};
+  std::thread user = answerNextDialog(seen, std::nullopt, [&] { enabledWhileOpen = IsWindowEnabled(main) ? 1 : 0; });
+  auto answer = system_->pickFolder();
+  user.join();
+  ASSERT_TRUE(seen.found) << "no dialog appeared";
+  EXPECT_TRUE(seen.ownerless);
+  EXPECT_EQ(enabledWhileOpen, 0) << "the main window took input while the dialog was open";
+  EXPECT_TRUE(IsWindowEnabled(main));
+  EXPECT_TRUE(answer.hasValue());
+  DestroyWindow(main);
+}
+
 TEST_F(Win32Dialogs, FolderDialogReturnsTheChosenFolder) {
   Seen seen;
   fs::path folder = dir_ / "elsewhere";

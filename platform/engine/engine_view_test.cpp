@@ -4,9 +4,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "platform/engine/app_abi.h"
 
@@ -274,6 +276,107 @@ TEST_F(EngineView, RunsTheAppsTasksOnWakeUpsFromOtherThreadsAndAtItsTimerDeadlin
   app<void (*)(int64_t)>("testAppSetTimerDeadline")(-1);
   pumpUntil([] { return false; }, std::chrono::milliseconds(200));
   EXPECT_FALSE(logHas(dir_.appLibrary(), "tasks"));
+}
+
+// A message-only window on the platform thread: a message posted to it after
+// others is dispatched after them, so when it arrives they have been handled.
+// It notes the app's log at that moment.
+class QueueProbe {
+ public:
+  explicit QueueProbe(fs::path appLibrary) : appLibrary_(std::move(appLibrary)) {
+    static const ATOM registered = [] {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = &QueueProbe::proc;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpszClassName = L"EngineTestQueueProbe";
+      return RegisterClassW(&wc);
+    }();
+    (void)registered;
+    window_ = CreateWindowExW(0, L"EngineTestQueueProbe", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  ~QueueProbe() { DestroyWindow(window_); }
+  // Any thread.
+  void post() { PostMessageW(window_, WM_APP, 0, 0); }
+  bool arrived() const { return arrived_; }
+  // Read once arrived() holds.
+  const std::string& logThen() const { return logThen_; }
+
+ private:
+  static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<QueueProbe*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message != WM_APP || !self) return DefWindowProcW(hwnd, message, wparam, lparam);
+    self->logThen_ = appLog(self->appLibrary_);
+    self->arrived_ = true;
+    return 0;
+  }
+  fs::path appLibrary_;
+  HWND window_ = nullptr;
+  std::string logThen_;
+  std::atomic<bool> arrived_{false};
+};
+
+HWND waitForOwnDialog() {
+  for (int i = 0; i < 600; ++i) {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND hwnd, LPARAM out) -> BOOL {
+          DWORD pid = 0;
+          GetWindowThreadProcessId(hwnd, &pid);
+          wchar_t cls[32] = {};
+          GetClassNameW(hwnd, cls, 32);
+          if (pid != GetCurrentProcessId() || !IsWindowVisible(hwnd) || wcscmp(cls, L"#32770") != 0) return TRUE;
+          *reinterpret_cast<HWND*>(out) = hwnd;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    if (found) return found;
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+TEST_F(EngineView, WhileTheAppsFolderDialogIsOpenItsTasksWaitAndClicksReachNoHandler) {
+  start();
+  ASSERT_TRUE(waitFor("frame"));
+  auto wake = app<void (*)()>("testAppWakeFromThread");
+  app<void (*)()>("testAppPickFolderInNextTasks")();
+  QueueProbe probe(dir_.appLibrary());
+  std::atomic<int> mainEnabled{-1};
+  std::thread user([&] {
+    HWND dialog = waitForOwnDialog();
+    if (!dialog) return;
+    mainEnabled = IsWindowEnabled(host_) ? 1 : 0;
+    // A task posted to the app from a worker, a click on the view, then the
+    // probe behind them.
+    wake();
+    PostMessageW(view_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px(20), px(20)));
+    PostMessageW(view_, WM_LBUTTONUP, 0, MAKELPARAM(px(20), px(20)));
+    probe.post();
+    for (int i = 0; i < 400 && !probe.arrived(); ++i) Sleep(50);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+  });
+  clearAppLog(dir_.appLibrary());
+  wake();  // the app shows the dialog from this wake-up's tasks
+  const bool closed = waitFor("dialog closed");
+  user.join();
+  ASSERT_TRUE(closed) << appLog(dir_.appLibrary());
+  ASSERT_TRUE(probe.arrived()) << "the dialog's loop never dispatched the probe";
+
+  const std::string& during = probe.logThen();
+  EXPECT_EQ(during, "tasks\ndialog open\n") << "the app ran inside its own dialog";
+  EXPECT_EQ(mainEnabled, 0) << "the main window took input while the dialog was open";
+  EXPECT_TRUE(IsWindowEnabled(host_));
+  // The held wake-up runs once the dialog has closed; the click is gone.
+  ASSERT_TRUE(pumpUntil([&] {
+    const std::string log = appLog(dir_.appLibrary());
+    const size_t closedAt = log.find("dialog closed\n");
+    return closedAt != std::string::npos && log.find("tasks\n", closedAt) != std::string::npos;
+  })) << appLog(dir_.appLibrary());
+  pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_EQ(appLog(dir_.appLibrary()).find("pointer"), std::string::npos) << appLog(dir_.appLibrary());
 }
 
 TEST_F(EngineView, IgnoresTheAppsLateCallsAfterTheEngineEnded) {

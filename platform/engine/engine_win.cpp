@@ -98,6 +98,29 @@ TmEngine_::TmEngine_(const TmEngineProperties& properties)
 
 TmEngine_::~TmEngine_() { stop(); }
 
+template <class Call>
+void TmEngine_::callApp(Call&& call) {
+  ++appDepth_;
+  call();
+  if (--appDepth_ == 0 && held_.any() && !ending_) handOverHeld();
+}
+
+void TmEngine_::handOverHeld() {
+  if (!tasks_) return;
+  // From the task runner, like every call into the app: not inside the
+  // callback that has just returned.
+  tasks_->post([this] {
+    Held held = std::exchange(held_, Held{});
+    if (held.focus) viewFocus(*held.focus);
+    if (held.metrics) sendMetrics();
+    if (held.fonts && hasCallbacks_ && callbacks_.onFontsChanged)
+      callApp([&] { callbacks_.onFontsChanged(callbacks_.userData); });
+    for (auto& reply : held.replies) callApp(reply);
+    if (held.tasks) tasks_->wakeUp();
+    if (held.frame) tasks_->scheduleFrame();
+  });
+}
+
 bool TmEngine_::start(int width, int height, std::string& error) {
   if (running_) {
     error = "the engine is already running";
@@ -145,7 +168,8 @@ bool TmEngine_::start(int width, int height, std::string& error) {
   std::vector<const char*> argv;
   for (const auto& argument : entryArguments_) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
-  const int status = app_.entry(&link_->api, static_cast<int>(entryArguments_.size()), argv.data());
+  int status = 0;
+  callApp([&] { status = app_.entry(&link_->api, static_cast<int>(entryArguments_.size()), argv.data()); });
   if (status != 0) logLine("the app's entry returned " + std::to_string(status));
   if (hasCallbacks_) sendMetrics();
   return true;
@@ -179,11 +203,17 @@ void TmEngine_::setAppCallbacks(const TmAppCallbacks* callbacks) {
 
 void TmEngine_::sendMetrics() {
   if (!hasCallbacks_ || !callbacks_.onMetrics || !view_) return;
+  if (appRunning()) {
+    held_.metrics = true;  // measured when handed over
+    return;
+  }
   RECT client{};
   GetClientRect(view_->hwnd(), &client);
   const float ratio = view_->devicePixelRatio();
-  callbacks_.onMetrics(callbacks_.userData, static_cast<float>(client.right - client.left) / ratio,
-                       static_cast<float>(client.bottom - client.top) / ratio, ratio);
+  callApp([&] {
+    callbacks_.onMetrics(callbacks_.userData, static_cast<float>(client.right - client.left) / ratio,
+                         static_cast<float>(client.bottom - client.top) / ratio, ratio);
+  });
 }
 
 void TmEngine_::requestFrame() {
@@ -198,11 +228,15 @@ void TmEngine_::forceRedraw() {
 
 void TmEngine_::runFrame() {
   if (ending_) return;
+  if (appRunning()) {
+    held_.frame = true;  // a forced redraw stays forced
+    return;
+  }
   const bool forced = std::exchange(forcedFrame_, false);
   drawnInFrame_ = false;
   if (hasCallbacks_ && callbacks_.onFrame) {
     inFrame_ = true;
-    callbacks_.onFrame(callbacks_.userData, nowMicros());
+    callApp([&] { callbacks_.onFrame(callbacks_.userData, nowMicros()); });
     inFrame_ = false;
   }
   // A forced redraw draws even when the app had nothing new to submit.
@@ -243,7 +277,20 @@ void TmEngine_::setNextFrameCallback(TmNextFrameCallback callback, void* userDat
 }
 
 void TmEngine_::runAppTasks() {
-  if (!ending_ && hasCallbacks_ && callbacks_.onRunTasks) callbacks_.onRunTasks(callbacks_.userData);
+  if (ending_ || !hasCallbacks_ || !callbacks_.onRunTasks) return;
+  if (appRunning()) {
+    held_.tasks = true;  // the loop runs what is due then, its timers too
+    return;
+  }
+  callApp([&] { callbacks_.onRunTasks(callbacks_.userData); });
+}
+
+void TmEngine_::replyToApp(std::function<void()> reply) {
+  if (appRunning()) {
+    held_.replies.push_back(std::move(reply));
+  } else {
+    callApp(reply);
+  }
 }
 
 void TmEngine_::viewNeedsPaint(HDC dc) {
@@ -263,23 +310,33 @@ void TmEngine_::viewDpiChanged(UINT dpi) {
   forceRedraw();
 }
 
+// Input that comes while the app is running (a nested loop of a dialog of
+// its own) is dropped: the screen does not react until the dialog is gone.
 void TmEngine_::viewPointer(const TmPointerEvent& event) {
-  if (!ending_ && hasCallbacks_ && callbacks_.onPointer) callbacks_.onPointer(callbacks_.userData, &event);
+  if (!ending_ && !appRunning() && hasCallbacks_ && callbacks_.onPointer)
+    callApp([&] { callbacks_.onPointer(callbacks_.userData, &event); });
   if (tasks_) tasks_->inputHandled();
 }
 
 void TmEngine_::viewKey(const TmKeyEvent& event) {
-  if (!ending_ && hasCallbacks_ && callbacks_.onKey) callbacks_.onKey(callbacks_.userData, &event);
+  if (!ending_ && !appRunning() && hasCallbacks_ && callbacks_.onKey)
+    callApp([&] { callbacks_.onKey(callbacks_.userData, &event); });
   if (tasks_) tasks_->inputHandled();
 }
 
 void TmEngine_::viewChar(uint32_t codePoint) {
-  if (!ending_ && hasCallbacks_ && callbacks_.onChar) callbacks_.onChar(callbacks_.userData, codePoint);
+  if (!ending_ && !appRunning() && hasCallbacks_ && callbacks_.onChar)
+    callApp([&] { callbacks_.onChar(callbacks_.userData, codePoint); });
   if (tasks_) tasks_->inputHandled();
 }
 
 void TmEngine_::viewFocus(bool focused) {
-  if (!ending_ && hasCallbacks_ && callbacks_.onFocus) callbacks_.onFocus(callbacks_.userData, focused ? 1 : 0);
+  if (ending_ || !hasCallbacks_ || !callbacks_.onFocus) return;
+  if (appRunning()) {
+    held_.focus = focused;
+    return;
+  }
+  callApp([&] { callbacks_.onFocus(callbacks_.userData, focused ? 1 : 0); });
 }
 
 bool TmEngine_::handleTopLevelMessage(HWND, UINT message, WPARAM, LPARAM, LRESULT*) {
@@ -292,7 +349,11 @@ bool TmEngine_::handleTopLevelMessage(HWND, UINT message, WPARAM, LPARAM, LRESUL
 void TmEngine_::reloadSystemFonts() {
   if (!running_) return;
   if (!text_.reload()) logLine("reloading the system fonts failed; text keeps the fonts it had");
-  if (hasCallbacks_ && callbacks_.onFontsChanged) callbacks_.onFontsChanged(callbacks_.userData);
+  if (appRunning()) {
+    held_.fonts = true;
+  } else if (hasCallbacks_ && callbacks_.onFontsChanged) {
+    callApp([&] { callbacks_.onFontsChanged(callbacks_.userData); });
+  }
   forceRedraw();
 }
 
@@ -315,7 +376,7 @@ void TmEngine_::dispatchChannelMessage(const std::string& channel, const std::st
                                        const std::string& argument, TmReplyCallback reply, void* replyUserData) {
   auto it = channels_.find(channel);
   if (it == channels_.end()) {
-    if (reply) reply(replyUserData, TM_REPLY_NOT_IMPLEMENTED, nullptr, 0, nullptr, nullptr);
+    if (reply) replyToApp([reply, replyUserData] { reply(replyUserData, TM_REPLY_NOT_IMPLEMENTED, nullptr, 0, nullptr, nullptr); });
     return;
   }
   auto* result = new TmMethodResult_{alive_, this, reply, replyUserData};
@@ -328,13 +389,15 @@ void TmEngine_::postReply(TmReplyCallback reply, void* userData, uint32_t status
   tasks_->post([this, reply, userData, status, value = std::move(value), code = std::move(code),
                 message = std::move(message)] {
     if (ending_) return;
-    if (status == TM_REPLY_ERROR) {
-      reply(userData, status, nullptr, 0, code.c_str(), message.c_str());
-    } else if (status == TM_REPLY_SUCCESS) {
-      reply(userData, status, value.data(), value.size(), nullptr, nullptr);
-    } else {
-      reply(userData, status, nullptr, 0, nullptr, nullptr);
-    }
+    replyToApp([=] {
+      if (status == TM_REPLY_ERROR) {
+        reply(userData, status, nullptr, 0, code.c_str(), message.c_str());
+      } else if (status == TM_REPLY_SUCCESS) {
+        reply(userData, status, value.data(), value.size(), nullptr, nullptr);
+      } else {
+        reply(userData, status, nullptr, 0, nullptr, nullptr);
+      }
+    });
   });
 }
 

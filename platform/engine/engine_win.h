@@ -12,13 +12,25 @@
 //             makes through its TmEngineApi (e.g. wakeUp from a worker that
 //             finishes late) find a retired link and do nothing.
 // Platform thread only, except ApiLink::wakeUp.
+//
+// The app is never entered again while one of its callbacks runs. A
+// callback may run a nested message loop on this thread (a dialog that holds
+// the screen until it closes, such as the folder picker); the messages that
+// loop dispatches to the engine's windows would otherwise call the app from
+// inside itself. Meanwhile its tasks and timer deadline, frames, metrics,
+// focus changes, font changes and channel replies are held and handed over,
+// in that order, once the outermost callback has returned; pointer, key and
+// character input for the view is dropped, as a disabled window's would be.
 
 #include <windows.h>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +110,14 @@ struct TmEngine_ final : engine::TaskRunner::Delegate, engine::ViewWindow::Deleg
  private:
   friend struct EngineApiThunks;
   void stop();
+  // Runs `call` into the app, counting it as the app's (see above).
+  template <class Call>
+  void callApp(Call&& call);
+  bool appRunning() const { return appDepth_ > 0; }
+  // After the outermost call: hands over what came meanwhile.
+  void handOverHeld();
+  // Calls a reply callback of the app now, or holds it while the app runs.
+  void replyToApp(std::function<void()> reply);
   void sendMetrics();
   bool drawLastList(HDC dc = nullptr);
   void frameDrawn();
@@ -127,6 +147,18 @@ struct TmEngine_ final : engine::TaskRunner::Delegate, engine::ViewWindow::Deleg
   engine::ApiLink* link_ = nullptr;
   TmAppCallbacks callbacks_{};
   bool hasCallbacks_ = false;
+
+  int appDepth_ = 0;  // app callbacks on the stack
+  // What came for the app while it was running a callback.
+  struct Held {
+    bool tasks = false;
+    bool frame = false;
+    bool metrics = false;
+    bool fonts = false;
+    std::optional<bool> focus;  // the latest
+    std::deque<std::function<void()>> replies;
+    bool any() const { return tasks || frame || metrics || fonts || focus || !replies.empty(); }
+  } held_;
 
   engine::OwnedDisplayList lastList_;
   bool forcedFrame_ = false;

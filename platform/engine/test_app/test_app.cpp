@@ -5,8 +5,11 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/async/event_loop.h"
+#include "platform/dialogs/file_dialog.h"
 #include "platform/engine/app_abi.h"
 
 #define TEST_APP_EXPORT extern "C" __declspec(dllexport)
@@ -116,7 +119,21 @@ void onKey(void*, const TmKeyEvent* e) {
 
 void onChar(void*, uint32_t codePoint) { logLine("char " + std::to_string(codePoint)); }
 void onFocus(void*, int32_t focused) { logLine("focus " + std::to_string(focused)); }
-void onRunTasks(void*) { logLine("tasks"); }
+bool pickFolderInNextTasks = false;
+
+void onRunTasks(void*) {
+  logLine("tasks");
+  if (!std::exchange(pickFolderInNextTasks, false)) return;
+  // The dialogs answer through futures, which need a loop on this thread.
+  static async::EventLoop* loop = new async::EventLoop();
+  (void)loop;
+  logLine("dialog open");
+  // The real folder picker: it holds this thread, inside this callback,
+  // until somebody closes it.
+  auto answer = dialogs::pickFolderDialog();
+  logLine(answer.hasValue() ? "dialog closed" : "dialog failed");
+  answer.ignore();
+}
 void onFontsChanged(void*) { logLine("fonts"); }
 
 void onReply(void* userData, uint32_t status, const char* value, size_t valueLength, const char* code,
@@ -170,6 +187,9 @@ TEST_APP_EXPORT void testAppWakeFromThread() {
   std::thread worker([] { api->wakeUp(api->engine); });
   worker.join();
 }
+
+// The next onRunTasks shows the folder dialog and returns once it is closed.
+TEST_APP_EXPORT void testAppPickFolderInNextTasks() { pickFolderInNextTasks = true; }
 
 TEST_APP_EXPORT void testAppSetTimerDeadline(int64_t micros) { api->setTimerDeadline(api->engine, micros); }
 TEST_APP_EXPORT void testAppRequestFrame() { api->requestFrame(api->engine); }

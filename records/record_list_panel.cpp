@@ -79,7 +79,7 @@ ui::WidgetRef recordListPanel(RecordListPanelOptions options) {
               ui::Text("Error: " + snapshot.errorDescription(), {.textAlign = ui::TextAlign::center}));
         }
         if (!snapshot.hasData() || snapshot.data->empty()) return ui::Center(ui::Text("No data available."));
-        return recordList(std::make_shared<const Records>(*snapshot.data), options);
+        return recordList(snapshot.data, options);
       },
   });
 }

@@ -31,10 +31,10 @@ async::Future<std::vector<sqlite::Record>> readRecord(std::string path) {
   async::Future<sqlite::Database> opening = sqlite::defaultDatabaseFactory()->openDatabase(path);
   sqlite::Database db = co_await opening;
   async::Future<std::vector<sqlite::Record>> querying = db.rawQuery("SELECT * FROM data");
-  std::vector<sqlite::Record> rows = co_await querying;
+  std::vector<sqlite::Record> rows = co_await std::move(querying);
   async::Future<void> closing = db.close();
   co_await closing;
-  co_return rows;
+  co_return std::move(rows);
 }
 
 async::Future<void> updateRecord(std::string path, sqlite::Value newValue, std::string columnName,

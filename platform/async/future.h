@@ -7,7 +7,9 @@
 //  - `co_await future` resumes the awaiting coroutine as a microtask of the
 //    loop once the future completes (at once when it already has). A failure
 //    is rethrown as the exception it was made with.
-//  - A future may be awaited or listened to any number of times.
+//  - A future may be awaited or listened to any number of times. Awaiting an
+//    rvalue future gives up that handle: `co_await std::move(f)` leaves f
+//    empty, and moves the value out when no other handle shares it.
 //  - A failure nobody observed is reported by reportUnhandledError when the
 //    last reference to it is dropped.
 //
@@ -162,16 +164,38 @@ class Future {
 
   bool sameAs(const Future& other) const { return state_ == other.state_; }
 
-  // co_await support.
-  bool await_ready() const noexcept { return state_->done; }
-  void await_suspend(std::coroutine_handle<> h) const {
-    state_->listen([h] { h.resume(); });
+  // The value shared, not copied: it lives as long as the result does.
+  template <class U = T, class = std::enable_if_t<!std::is_void_v<U>>>
+  std::shared_ptr<const U> sharedValue() const {
+    const U& v = value();
+    return std::shared_ptr<const U>(state_, &v);
   }
-  T await_resume() const {
-    state_->observed = true;
-    if (state_->error) std::rethrow_exception(state_->error);
-    if constexpr (!std::is_void_v<T>) return *state_->value;
-  }
+
+  // co_await support. Awaiting a future that is held elsewhere gives a copy
+  // of its value; awaiting an rvalue (a call's result, std::move(f)) that no
+  // one else holds moves the value out, so a large result is never copied.
+  class Awaiter {
+   public:
+    Awaiter(std::shared_ptr<State> state, bool mayTake) : state_(std::move(state)), mayTake_(mayTake) {}
+    bool await_ready() const noexcept { return state_->done; }
+    void await_suspend(std::coroutine_handle<> h) const {
+      state_->listen([h] { h.resume(); });
+    }
+    T await_resume() const {
+      state_->observed = true;
+      if (state_->error) std::rethrow_exception(state_->error);
+      if constexpr (!std::is_void_v<T>) {
+        if (mayTake_ && state_.use_count() == 1) return std::move(*state_->value);
+        return *state_->value;
+      }
+    }
+
+   private:
+    std::shared_ptr<State> state_;
+    bool mayTake_;
+  };
+  Awaiter operator co_await() const& { return Awaiter(state_, false); }
+  Awaiter operator co_await() && { return Awaiter(std::move(state_), true); }
 
  private:
   std::shared_ptr<State> state_;

@@ -42,7 +42,61 @@ Future<std::string> catchIt(Future<void> f) {
   co_return "no error";
 }
 
+// Counts how often a value was copied on its way.
+struct Counted {
+  Counted() = default;
+  Counted(const Counted& other) : copies(other.copies + 1) {}
+  Counted(Counted&& other) noexcept : copies(other.copies) {}
+  Counted& operator=(const Counted&) = default;
+  int copies = 0;
+};
+
+Future<Counted> makeCounted(Future<void> after) {
+  co_await after;
+  co_return Counted();
+}
+
+Future<int> copiesSeenByAwaiting(Future<Counted> f, bool asRvalue) {
+  if (asRvalue) {
+    Counted got = co_await std::move(f);
+    co_return got.copies;
+  }
+  Counted got = co_await f;
+  co_return got.copies;
+}
+
 }  // namespace
+
+TEST_F(FutureTest, AwaitingASoleRvalueMovesTheValueOutAndASharedOneCopiesIt) {
+  struct Case {
+    const char* what;
+    bool asRvalue;
+    bool heldElsewhere;
+    int copies;
+  };
+  for (const Case& c : {Case{"rvalue, held by no one else", true, false, 0}, Case{"rvalue, also held", true, true, 1},
+                        Case{"lvalue", false, false, 1}}) {
+    Completer<void> go;
+    Future<Counted> made = makeCounted(go.future());
+    Future<Counted> kept = c.heldElsewhere ? made : Future<Counted>();
+    Future<int> copies = copiesSeenByAwaiting(std::move(made), c.asRvalue);
+    go.complete();
+    loop.runReadyTasks();
+    ASSERT_TRUE(copies.hasValue()) << c.what;
+    EXPECT_EQ(copies.value(), c.copies) << c.what;
+    if (c.heldElsewhere) EXPECT_EQ(kept.value().copies, 0) << "the other holder still has the value: " << c.what;
+  }
+}
+
+TEST_F(FutureTest, ASharedValueOutlivesTheFutureWithoutACopy) {
+  std::shared_ptr<const Counted> shared;
+  {
+    Future<Counted> f = Future<Counted>::ready(Counted());
+    shared = f.sharedValue();
+    EXPECT_EQ(shared.get(), &f.value());
+  }
+  EXPECT_EQ(shared->copies, 0);
+}
 
 TEST_F(FutureTest, CoroutinesStartEagerlyAndResumeAsMicrotasks) {
   std::vector<std::string> log;

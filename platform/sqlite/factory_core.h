@@ -108,12 +108,15 @@ async::Future<T> Core::call(Work work) {
     // The completer moves into the answer, so its state is only ever
     // released on the loop thread.
     loop->post([completer = std::move(completer), value = std::move(value), error]() mutable {
+      // Let go of the result before its awaiters resume (in this task's
+      // microtasks), so the one that holds it alone can take it without a copy.
+      async::Completer<T> answer = std::move(completer);
       if (error) {
-        completer.completeError(error);
+        answer.completeError(error);
       } else if constexpr (std::is_void_v<T>) {
-        completer.complete();
+        answer.complete();
       } else {
-        completer.complete(std::move(*value));
+        answer.complete(std::move(*value));
       }
     });
   });

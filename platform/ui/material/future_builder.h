@@ -14,7 +14,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/async/future.h"
@@ -28,10 +27,12 @@ enum class ConnectionState { none, waiting, done };
 template <class T>
 struct AsyncSnapshot {
   ConnectionState connectionState = ConnectionState::none;
-  std::optional<T> data;
+  // The future's own value, shared: a build takes no copy of it, and every
+  // build of one completed future sees the same object.
+  std::shared_ptr<const T> data;
   std::exception_ptr error;
 
-  bool hasData() const { return data.has_value(); }
+  bool hasData() const { return data != nullptr; }
   bool hasError() const { return error != nullptr; }
   // Empty while there is no failure.
   std::string errorDescription() const { return error ? async::describeError(error) : std::string(); }
@@ -92,7 +93,7 @@ class FutureBuilderState : public State<FutureBuilder<T>> {
         if (f.hasError())
           s.error = f.error();
         else if constexpr (!std::is_void_v<T>)
-          s.data = f.value();
+          s.data = f.sharedValue();
         snapshot_ = std::move(s);
       });
     });

@@ -20,7 +20,7 @@ WidgetRef view(async::Future<std::string> f) {
       .builder = [](BuildContext&, const AsyncSnapshot<std::string>& s) -> WidgetRef {
         if (s.connectionState == ConnectionState::waiting) return Text("waiting");
         if (s.hasError()) return Text("Error: " + s.errorDescription());
-        return Text("got " + s.data.value_or("nothing"));
+        return Text("got " + (s.data ? *s.data : std::string("nothing")));
       },
   })));
 }

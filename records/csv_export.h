@@ -12,8 +12,10 @@ namespace app {
 // The file name the export writes inside the picked folder.
 inline constexpr const char* kExportFileName = "exported_data.csv";
 
-// readRecord(path), then exportToCSV with its Records. A failed read ends it
-// before any dialog is shown.
+// Reads table `data` with readRecord's statements (open, SELECT * FROM data,
+// close) and then does what exportToCSV does with the rows; each row goes
+// into the file's text as it is read, so the Records are never all held. A
+// failed read ends it before any dialog is shown.
 async::Future<void> exportDataToCSV(std::string path);
 
 // Writes the Records, always as the six columns UID, Name, Grp, AccTime,

@@ -1,17 +1,43 @@
 #include "platform/csv/csv_writer.h"
 
+#include <algorithm>
+
 namespace csv {
 
-std::string encodeField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
+namespace {
+
+bool needsQuotes(std::string_view text) { return text.find_first_of(",\"\r\n") != std::string_view::npos; }
+
+}  // namespace
+
+size_t fieldSize(std::string_view text) {
+  if (!needsQuotes(text)) return text.size();
+  return text.size() + 2 + static_cast<size_t>(std::count(text.begin(), text.end(), '"'));
+}
+
+void appendField(std::string& out, std::string_view text) {
+  if (!needsQuotes(text)) {
+    out.append(text);
+    return;
   }
   out += '"';
+  for (size_t from = 0;;) {
+    const size_t quote = text.find('"', from);
+    if (quote == std::string_view::npos) {
+      out.append(text.substr(from));
+      break;
+    }
+    out.append(text.substr(from, quote + 1 - from));
+    out += '"';
+    from = quote + 1;
+  }
+  out += '"';
+}
+
+std::string encodeField(const std::string& text) {
+  std::string out;
+  out.reserve(fieldSize(text));
+  appendField(out, text);
   return out;
 }
 
@@ -21,7 +47,7 @@ std::string writeCsv(const std::vector<FieldRow>& rows) {
     if (r) out += "\r\n";
     for (size_t f = 0; f < rows[r].size(); ++f) {
       if (f) out += ',';
-      out += encodeField(textOf(rows[r][f]));
+      appendField(out, textOf(rows[r][f]));
     }
   }
   return out;

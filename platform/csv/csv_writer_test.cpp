@@ -32,7 +32,10 @@ TEST(CsvWriter, QuotesOnlyFieldsWithCommaQuoteOrLineBreaks) {
       {Field(csv::Bytes{7}), "[7]"},
       {Field(csv::Bytes{}), "[]"},
   };
-  for (const auto& c : cases) EXPECT_EQ(csv::writeCsv({FieldRow{c.field}}), c.written) << c.written;
+  for (const auto& c : cases) {
+    EXPECT_EQ(csv::writeCsv({FieldRow{c.field}}), c.written) << c.written;
+    EXPECT_EQ(csv::fieldSize(csv::textOf(c.field)), std::string(c.written).size()) << "reserved for " << c.written;
+  }
 }
 
 TEST(CsvWriter, SeparatesRowsByCrLfWithNoneAfterTheLast) {

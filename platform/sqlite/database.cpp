@@ -25,15 +25,16 @@ std::shared_ptr<Core> liveCore(const std::shared_ptr<HandleState>& state) {
 // Runs one statement built on the worker (where identifiers can be checked
 // against SQLite's keywords) and maps its outcome.
 template <class T, class Build, class Map>
-async::Future<T> statement(const std::shared_ptr<HandleState>& state, std::string shownSql, Build build, Map map) {
+async::Future<T> statement(const std::shared_ptr<HandleState>& state, std::string shownSql, Build build, Map map,
+                           RowVisitor onRow = {}) {
   auto core = liveCore(state);
   if (!core) return closedFailure<T>(shownSql, state ? state->path : std::string());
   Core* raw = core.get();
   uint64_t id = state->id;
   std::string path = state->path;
-  return raw->call<T>([raw, id, path, build = std::move(build), map = std::move(map)]() {
+  return raw->call<T>([raw, id, path, build = std::move(build), map = std::move(map), onRow = std::move(onRow)]() {
     auto [sql, args] = build(raw->connectionOnWorker(id, {}, path));
-    return map(raw->runOnWorker(id, path, sql, args));
+    return map(raw->runOnWorker(id, path, sql, args, onRow));
   });
 }
 
@@ -68,6 +69,12 @@ async::Future<std::vector<Record>> Database::rawQuery(std::string sql, std::vect
   std::string shown = sql;
   return statement<std::vector<Record>>(state_, shown, Raw{std::move(sql), std::move(args)},
                                         [](SqliteConnection::Outcome o) { return std::move(o.rows); });
+}
+
+async::Future<void> Database::rawQueryEach(std::string sql, std::vector<Value> args, RowVisitor onRow) const {
+  std::string shown = sql;
+  return statement<void>(state_, shown, Raw{std::move(sql), std::move(args)}, [](SqliteConnection::Outcome) {},
+                         std::move(onRow));
 }
 
 async::Future<int64_t> Database::rawInsert(std::string sql, std::vector<Value> args) const {

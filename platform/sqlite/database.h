@@ -53,6 +53,11 @@ class Database {
   // Each runs exactly one statement; `args` are bound to its parameters in
   // order (their number must match).
   async::Future<std::vector<Record>> rawQuery(std::string sql, std::vector<Value> args = {}) const;
+  // The same query, with each row handed to `onRow` as it is stepped instead
+  // of all rows kept: a table far larger than its text is never held whole.
+  // `onRow` runs on the factory's worker thread; whatever it fills belongs to
+  // the worker until the future completes, and to the caller afterwards.
+  async::Future<void> rawQueryEach(std::string sql, std::vector<Value> args, RowVisitor onRow) const;
   // The row id of the last row inserted through this connection.
   async::Future<int64_t> rawInsert(std::string sql, std::vector<Value> args = {}) const;
   // The number of rows deleted.

@@ -60,10 +60,10 @@ SqliteConnection& Core::connectionOnWorker(uint64_t id, const std::string& sql, 
 }
 
 SqliteConnection::Outcome Core::runOnWorker(uint64_t id, const std::string& path, const std::string& sql,
-                                           const std::vector<Value>& args) {
+                                           const std::vector<Value>& args, const RowVisitor& onRow) {
   SqliteConnection& connection = connectionOnWorker(id, sql, path);
   if (options.statementObserver) options.statementObserver(sql);
-  return connection.run(sql, args);
+  return connection.run(sql, args, onRow);
 }
 
 void Core::releaseOnWorker(uint64_t id) {

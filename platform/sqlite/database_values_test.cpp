@@ -45,6 +45,38 @@ TEST_F(LayerTest, ARecordKeepsTheColumnsAsTheQueryReportsThem) {
   await(db.close());
 }
 
+TEST_F(LayerTest, TheRowsOfAQueryShareTheirColumnNamesAndAChangedRowLeavesTheOthersAlone) {
+  Database db = open("shared.db");
+  await(db.execute("CREATE TABLE data (UID TEXT, Name TEXT)"));
+  await(db.execute("INSERT INTO data VALUES ('1', 'a'), ('2', 'b')"));
+  std::vector<Record> rows = await(db.rawQuery("SELECT * FROM data"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(&rows[0].columns(), &rows[1].columns()) << "one list of names for the statement";
+  Record copy = rows[1];
+  rows[0].set("Grp", "g");
+  rows[1].set("Name", "changed");
+  EXPECT_EQ(rows[0].columns(), (std::vector<std::string>{"UID", "Name", "Grp"}));
+  EXPECT_EQ(rows[1].columns(), (std::vector<std::string>{"UID", "Name"}));
+  EXPECT_FALSE(rows[1].contains("Grp"));
+  EXPECT_EQ(copy.get("Name"), Value("b")) << "a copy keeps its values";
+  EXPECT_EQ(rows[1], (Record{{"UID", "2"}, {"Name", "changed"}})) << "equal by names and values, not by list";
+  await(db.close());
+}
+
+TEST_F(LayerTest, AQueryCanHandEachRowOnAsItIsReadInTheOrderOfTheOtherStatements) {
+  Database db = open("each.db");
+  await(db.execute("CREATE TABLE data (UID TEXT, n INTEGER)"));
+  std::vector<std::string> seen;  // written on the worker, read once the query has ended
+  async::Future<void> inserting = db.execute("INSERT INTO data VALUES ('1', 10), ('2', NULL)");
+  async::Future<void> each = db.rawQueryEach("SELECT * FROM data WHERE UID > ?", {"0"}, [&](const Record& row) {
+    seen.push_back(row.debugString());
+  });
+  await(each);
+  EXPECT_TRUE(inserting.hasValue());
+  EXPECT_EQ(seen, (std::vector<std::string>{"{UID: '1', n: 10}", "{UID: '2', n: NULL}"}));
+  await(db.close());
+}
+
 TEST_F(LayerTest, InsertUpdateAndDeleteAllWriteTheirStatementsAndReportWhatTheyDid) {
   Database db = open("writes.db");
   await(db.execute("CREATE TABLE data (UID TEXT, Name TEXT)"));

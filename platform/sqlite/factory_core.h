@@ -66,7 +66,7 @@ struct Core {
   // Releases one hold; the last one closes the connection.
   void releaseOnWorker(uint64_t id);
   SqliteConnection::Outcome runOnWorker(uint64_t id, const std::string& path, const std::string& sql,
-                                        const std::vector<Value>& args);
+                                        const std::vector<Value>& args, const RowVisitor& onRow = {});
 
   // Loop thread: releases a hold without waiting for it (a handle that
   // went away unclosed).

@@ -1,26 +1,57 @@
 #include "platform/sqlite/record.h"
 
+#include <stdexcept>
+
 namespace sqlite {
 
-Record::Record(std::initializer_list<Entry> entries) {
+namespace {
+
+const Record::Columns& noColumns() {
+  static const Record::Columns none;
+  return none;
+}
+
+}  // namespace
+
+Record::Record(std::initializer_list<std::pair<std::string, Value>> entries) {
   for (const auto& e : entries) set(e.first, e.second);
 }
 
+Record::Record(std::shared_ptr<Columns> columns, std::vector<Value> values)
+    : columns_(std::move(columns)), values_(std::move(values)) {
+  if (values_.size() != (columns_ ? columns_->size() : 0))
+    throw std::invalid_argument("Record: " + std::to_string(values_.size()) + " values for " +
+                                std::to_string(columns_ ? columns_->size() : 0) + " columns");
+}
+
+const Record::Columns& Record::columns() const { return columns_ ? *columns_ : noColumns(); }
+
+Record::Columns& Record::ownColumns() {
+  // Changed in place only while this Record alone holds the list.
+  if (!columns_ || columns_.use_count() > 1) columns_ = std::make_shared<Columns>(columns());
+  return *columns_;
+}
+
 void Record::set(std::string column, Value value) {
-  for (auto& e : entries_) {
-    if (e.first == column) {
-      e.second = std::move(value);
+  const Columns& names = columns();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == column) {
+      values_[i] = std::move(value);
       return;
     }
   }
-  entries_.emplace_back(std::move(column), std::move(value));
+  append(std::move(column), std::move(value));
 }
 
-void Record::append(std::string column, Value value) { entries_.emplace_back(std::move(column), std::move(value)); }
+void Record::append(std::string column, Value value) {
+  ownColumns().push_back(std::move(column));
+  values_.push_back(std::move(value));
+}
 
 const Value* Record::find(std::string_view column) const {
-  for (const auto& e : entries_)
-    if (e.first == column) return &e.second;
+  const Columns& names = columns();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == column) return &values_[i];
   return nullptr;
 }
 
@@ -29,18 +60,16 @@ Value Record::get(std::string_view column) const {
   return v ? *v : Value();
 }
 
-std::vector<std::string> Record::columns() const {
-  std::vector<std::string> names;
-  names.reserve(entries_.size());
-  for (const auto& e : entries_) names.push_back(e.first);
-  return names;
+bool Record::operator==(const Record& other) const {
+  return values_ == other.values_ && (columns_ == other.columns_ || columns() == other.columns());
 }
 
 std::string Record::debugString() const {
   std::string out = "{";
-  for (size_t i = 0; i < entries_.size(); ++i) {
+  const Columns& names = columns();
+  for (size_t i = 0; i < values_.size(); ++i) {
     if (i) out += ", ";
-    out += entries_[i].first + ": " + entries_[i].second.debugString();
+    out += names[i] + ": " + values_[i].debugString();
   }
   return out + "}";
 }

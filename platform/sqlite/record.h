@@ -6,8 +6,15 @@
 // As the input of insert/update, its order is the order of the statement's
 // columns. Lookup by name is exact (case counts); a column it lacks gives no
 // value: find() returns null and get() a NULL value.
+//
+// The rows of one query share one list of column names, so a row costs its
+// values and little more. Changing a Record (set, append) gives it a list of
+// its own first; the other rows keep theirs.
 
+#include <cstddef>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -20,10 +27,16 @@ namespace sqlite {
 
 class Record {
  public:
-  using Entry = std::pair<std::string, Value>;
+  using Columns = std::vector<std::string>;
+  // One column as iteration gives it; refers into the Record.
+  using Entry = std::pair<const std::string&, const Value&>;
 
   Record() = default;
-  Record(std::initializer_list<Entry> entries);
+  Record(std::initializer_list<std::pair<std::string, Value>> entries);
+  // A row of a query: `values[i]` is the value of column `(*columns)[i]`;
+  // both have the same length. The list is shared with the other rows and
+  // must not change once it is.
+  Record(std::shared_ptr<Columns> columns, std::vector<Value> values);
 
   // Replaces the value of the first column of that name, or appends one.
   void set(std::string column, Value value);
@@ -35,20 +48,50 @@ class Record {
   Value get(std::string_view column) const;
   bool contains(std::string_view column) const { return find(column) != nullptr; }
 
-  std::vector<std::string> columns() const;
-  const std::vector<Entry>& entries() const { return entries_; }
-  size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
+  const Columns& columns() const;
+  const std::vector<Value>& values() const { return values_; }
+  size_t size() const { return values_.size(); }
+  bool empty() const { return values_.empty(); }
 
-  bool operator==(const Record&) const = default;
+  class Iterator {
+   public:
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    Iterator() = default;
+    Iterator(const Record* record, size_t index) : record_(record), index_(index) {}
+    Entry operator*() const { return {record_->columns()[index_], record_->values_[index_]}; }
+    Iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator was = *this;
+      ++index_;
+      return was;
+    }
+    bool operator==(const Iterator&) const = default;
+
+   private:
+    const Record* record_ = nullptr;
+    size_t index_ = 0;
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, values_.size()}; }
+
+  // Same columns, in the same order, with the same values.
+  bool operator==(const Record& other) const;
   std::string debugString() const;
 
  private:
-  std::vector<Entry> entries_;
+  Columns& ownColumns();
+
+  std::shared_ptr<Columns> columns_;
+  std::vector<Value> values_;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Record& r) { return out << r.debugString(); }
+
+// Is given each row of a query as it is stepped, on the database's worker thread.
+using RowVisitor = std::function<void(const Record& row)>;
 
 }  // namespace sqlite

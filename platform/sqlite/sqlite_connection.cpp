@@ -55,7 +55,8 @@ void SqliteConnection::fail(const std::string& sql) const {
                                       fileName_.empty() ? "(temporary database)" : fileName_);
 }
 
-SqliteConnection::Outcome SqliteConnection::run(const std::string& sql, const std::vector<Value>& args) {
+SqliteConnection::Outcome SqliteConnection::run(const std::string& sql, const std::vector<Value>& args,
+                                               const RowVisitor& onRow) {
   const std::string where = fileName_.empty() ? "(temporary database)" : fileName_;
   StatementOwner owner{api_};
   const char* tail = nullptr;
@@ -97,38 +98,46 @@ SqliteConnection::Outcome SqliteConnection::run(const std::string& sql, const st
   }
 
   Outcome outcome;
-  int columns = api_.column_count(owner.stmt);
+  const int columns = api_.column_count(owner.stmt);
+  // One list of names for every row of the statement.
+  auto names = std::make_shared<Record::Columns>();
+  names->reserve(static_cast<size_t>(columns));
+  for (int c = 0; c < columns; ++c) names->emplace_back(api_.column_name(owner.stmt, c));
   for (;;) {
     int rc = api_.step(owner.stmt);
     if (rc == capi::kDone) break;
     if (rc != capi::kRow) fail(sql);
-    Record row;
+    std::vector<Value> values;
+    values.reserve(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c) {
-      const char* name = api_.column_name(owner.stmt, c);
       switch (api_.column_type(owner.stmt, c)) {
         case capi::kInteger:
-          row.append(name, Value(api_.column_int64(owner.stmt, c)));
+          values.emplace_back(api_.column_int64(owner.stmt, c));
           break;
         case capi::kFloat:
-          row.append(name, Value(api_.column_double(owner.stmt, c)));
+          values.emplace_back(api_.column_double(owner.stmt, c));
           break;
         case capi::kText: {
           const auto* text = reinterpret_cast<const char*>(api_.column_text(owner.stmt, c));
-          row.append(name, Value(std::string(text, static_cast<size_t>(api_.column_bytes(owner.stmt, c)))));
+          values.emplace_back(std::string_view(text, static_cast<size_t>(api_.column_bytes(owner.stmt, c))));
           break;
         }
         case capi::kBlob: {
           const auto* data = static_cast<const uint8_t*>(api_.column_blob(owner.stmt, c));
           size_t size = static_cast<size_t>(api_.column_bytes(owner.stmt, c));
-          row.append(name, Value(Bytes(data, data + size)));
+          values.emplace_back(Bytes(data, data + size));
           break;
         }
         default:
-          row.append(name, Value());
+          values.emplace_back();
           break;
       }
     }
-    outcome.rows.push_back(std::move(row));
+    Record row(names, std::move(values));
+    if (onRow)
+      onRow(row);
+    else
+      outcome.rows.push_back(std::move(row));
   }
   outcome.changes = api_.changes(db_);
   outcome.lastInsertRowId = api_.last_insert_rowid(db_);

@@ -31,7 +31,9 @@ class SqliteConnection {
   // Runs exactly one statement with `args` bound to its parameters in order.
   // The number of arguments must match the number of parameters, and the text
   // must hold a single statement: anything else fails before it runs.
-  Outcome run(const std::string& sql, const std::vector<Value>& args);
+  // With `onRow`, each row goes to it as it is stepped (and is gone after the
+  // call) instead of into the outcome.
+  Outcome run(const std::string& sql, const std::vector<Value>& args, const RowVisitor& onRow = {});
 
   // `name` as an SQL identifier: as it stands when it is a plain name that is
   // not a keyword, otherwise in double quotes with inner quotes doubled.

@@ -12,7 +12,7 @@ csv::Field fieldOf(const sqlite::Value* value) {
     case sqlite::Value::Type::Real:
       return value->real();
     case sqlite::Value::Type::Text:
-      return value->text();
+      return std::string(value->text());
     case sqlite::Value::Type::Bytes:
       return csv::Bytes(value->bytes().begin(), value->bytes().end());
   }

@@ -45,7 +45,7 @@ Future<void> failOnce(DatabaseFactory* factory, std::string path, Database* open
 
 std::vector<std::string> column(const std::vector<Record>& rows, const std::string& name) {
   std::vector<std::string> out;
-  for (const auto& r : rows) out.push_back(r.get(name).isText() ? r.get(name).text() : r.get(name).debugString());
+  for (const auto& r : rows) out.push_back(r.get(name).isText() ? std::string(r.get(name).text()) : r.get(name).debugString());
   return out;
 }
 

@@ -2,13 +2,20 @@
 // One SQLite value: null, a 64-bit integer, a real, a UTF-8 text or bytes.
 // Values read back are of the type SQLite holds; values bound are passed as
 // the type they have here.
+//
+// A Value takes 16 bytes: texts and byte strings of up to 14 bytes live
+// inside it, longer ones in one heap block of exactly their size. A table
+// read whole is mostly short texts, so its values cost little more than
+// their text.
 
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <variant>  // std::bad_variant_access
 #include <vector>
 
 namespace sqlite {
@@ -18,21 +25,28 @@ using Bytes = std::vector<uint8_t>;
 class Value {
  public:
   enum class Type { Null, Integer, Real, Text, Bytes };
-  using Storage = std::variant<std::monostate, int64_t, double, std::string, sqlite::Bytes>;
 
-  Value() = default;
-  Value(std::nullptr_t) {}
+  Value() noexcept {}
+  Value(std::nullptr_t) noexcept {}
   template <std::integral I>
     requires(!std::same_as<I, bool> && !std::same_as<I, char>)
-  Value(I v) : storage_(static_cast<int64_t>(v)) {}
+  Value(I v) noexcept : kind_(Kind::Integer) {
+    put(static_cast<int64_t>(v));
+  }
   Value(bool) = delete;  // SQLite has no booleans: say 0 or 1
-  Value(double v) : storage_(v) {}
-  Value(std::string v) : storage_(std::move(v)) {}
-  Value(std::string_view v) : storage_(std::string(v)) {}
-  Value(const char* v) : storage_(std::string(v)) {}
-  Value(sqlite::Bytes v) : storage_(std::move(v)) {}
+  Value(double v) noexcept : kind_(Kind::Real) { put(v); }
+  Value(std::string_view v) { assign(Kind::ShortText, v.data(), v.size()); }
+  Value(const std::string& v) : Value(std::string_view(v)) {}
+  Value(const char* v) : Value(std::string_view(v)) {}
+  Value(const sqlite::Bytes& v) { assign(Kind::ShortBytes, reinterpret_cast<const char*>(v.data()), v.size()); }
 
-  Type type() const { return static_cast<Type>(storage_.index()); }
+  Value(const Value& other);
+  Value(Value&& other) noexcept;
+  Value& operator=(const Value& other);
+  Value& operator=(Value&& other) noexcept;
+  ~Value() { release(); }
+
+  Type type() const;
   bool isNull() const { return type() == Type::Null; }
   bool isInteger() const { return type() == Type::Integer; }
   bool isReal() const { return type() == Type::Real; }
@@ -40,20 +54,47 @@ class Value {
   bool isBytes() const { return type() == Type::Bytes; }
 
   // Each throws std::bad_variant_access when the value is of another type.
-  int64_t integer() const { return std::get<int64_t>(storage_); }
-  double real() const { return std::get<double>(storage_); }
-  const std::string& text() const { return std::get<std::string>(storage_); }
-  const sqlite::Bytes& bytes() const { return std::get<sqlite::Bytes>(storage_); }
+  // The text and the bytes refer into the Value and live as long as it.
+  int64_t integer() const;
+  double real() const;
+  std::string_view text() const;
+  std::span<const uint8_t> bytes() const;
 
-  const Storage& storage() const { return storage_; }
-  bool operator==(const Value&) const = default;
+  bool operator==(const Value& other) const;
 
   // A readable form for messages and test output: NULL, 42, 1.5, 'text', x'0aff'.
   std::string debugString() const;
 
  private:
-  Storage storage_;
+  enum class Kind : uint8_t { Null, Integer, Real, ShortText, LongText, ShortBytes, LongBytes };
+  static constexpr size_t kShortCapacity = 14;
+
+  // `kind` is ShortText or ShortBytes; becomes the Long one when `size` does not fit.
+  void assign(Kind kind, const char* data, size_t size);
+  void release() noexcept;
+  bool isLong() const { return kind_ == Kind::LongText || kind_ == Kind::LongBytes; }
+  std::string_view stored() const;
+
+  // What raw_ holds, by kind: an int64_t or a double; the short text or
+  // bytes themselves (shortSize_ of them); or the long ones' heap block (a
+  // pointer) and its size (a uint32_t after it). Read and written by memcpy.
+  template <class T>
+  void put(T v, size_t at = 0) noexcept {
+    std::memcpy(raw_ + at, &v, sizeof v);
+  }
+  template <class T>
+  T get(size_t at = 0) const noexcept {
+    T v;
+    std::memcpy(&v, raw_ + at, sizeof v);
+    return v;
+  }
+
+  alignas(8) unsigned char raw_[kShortCapacity] = {};
+  uint8_t shortSize_ = 0;
+  Kind kind_ = Kind::Null;
 };
+
+static_assert(sizeof(Value) == 16);
 
 inline std::ostream& operator<<(std::ostream& out, const Value& v) { return out << v.debugString(); }
 

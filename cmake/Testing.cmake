@@ -21,7 +21,7 @@ include(GoogleTest)
 # suite is held up. Under the cross-build the listing runs through Wine (the
 # toolchain's emulator, scripts/wine-exec), in the build tree's prefix.
 
-# tolven_add_test(NAME SOURCES... [LIBS ...] [DESKTOP] [LOCKS lock...]): one
+# tolven_add_test(NAME SOURCES... [LIBS ...] [DESKTOP] [LOCKS lock...] [TIMEOUT s]): one
 # test executable whose cases ctest discovers, one ctest test per case; the
 # suites run in parallel (ctest -j).
 #   DESKTOP  the cases need the virtual display to themselves (foreground
@@ -29,8 +29,13 @@ include(GoogleTest)
 #            all DESKTOP tests, while other tests still run beside them.
 #   LOCKS    names of other shared things the cases hold (a fixed port, say
 #            "udp-4445"): no two tests holding the same name run at once.
+#   TIMEOUT  seconds a case may take, when 120 is not enough (a case that
+#            starts the whole program and sets up its own Wine server).
 function(tolven_add_test name)
-  cmake_parse_arguments(T "DESKTOP" "" "SOURCES;LIBS;LOCKS" ${ARGN})
+  cmake_parse_arguments(T "DESKTOP" "TIMEOUT" "SOURCES;LIBS;LOCKS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set(locks ${T_LOCKS})
@@ -43,7 +48,7 @@ function(tolven_add_test name)
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 120
     TEST_LIST ${name}_cases
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
   if(locks)
     # The cases are known only once discovered, so the locks are set by a
     # script that ctest reads after the discovered list.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -97,15 +98,10 @@ HWND createHostWindow(int width, int height) {
                          nullptr);
 }
 
-std::vector<uint32_t> readPixels(HWND window, int& width, int& height) {
-  RECT client{};
-  GetClientRect(window, &client);
-  width = client.right - client.left;
-  height = client.bottom - client.top;
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
+std::vector<uint32_t> copyPixels(HDC source, int left, int top, int width, int height) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), 0);
   if (width <= 0 || height <= 0) return pixels;
-  HDC windowDc = GetDC(window);
-  HDC memory = CreateCompatibleDC(windowDc);
+  HDC memory = CreateCompatibleDC(source);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
@@ -114,15 +110,25 @@ std::vector<uint32_t> readPixels(HWND window, int& width, int& height) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, windowDc, 0, 0, SRCCOPY);
+  BitBlt(memory, 0, 0, width, height, source, left, top, SRCCOPY);
   GdiFlush();
-  const auto* source = static_cast<const uint32_t*>(bits);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = source[i] & 0x00FFFFFF;
+  const auto* copied = static_cast<const uint32_t*>(bits);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = copied[i] & 0x00FFFFFF;
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
+  return pixels;
+}
+
+std::vector<uint32_t> readPixels(HWND window, int& width, int& height) {
+  RECT client{};
+  GetClientRect(window, &client);
+  width = client.right - client.left;
+  height = client.bottom - client.top;
+  HDC windowDc = GetDC(window);
+  std::vector<uint32_t> pixels = copyPixels(windowDc, 0, 0, width, height);
   ReleaseDC(window, windowDc);
   return pixels;
 }

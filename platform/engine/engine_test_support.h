@@ -55,6 +55,9 @@ HWND createHostWindow(int width, int height);
 
 // The client area of `window` as 0x00RRGGBB pixels, row by row.
 std::vector<uint32_t> readPixels(HWND window, int& width, int& height);
+// A rectangle of what `source` shows (a window's DC, or the screen's:
+// GetDC(nullptr)), the same way.
+std::vector<uint32_t> copyPixels(HDC source, int left, int top, int width, int height);
 
 // Collects what is written to descriptor 2 while it lives.
 class StderrCapture {

@@ -4,8 +4,10 @@
 // single notches end, and it is drawn at once, not notch by notch.
 //
 // The program runs in a network namespace of its own (scripts/wine-netns-exec
-// runs this test program there, with a Wine server of its own): the panel
-// finder broadcasts, and the answers it lists are sent here on loopback.
+// runs this test program there, with a Wine server and a display of its
+// own): the panel finder broadcasts, and the answers it lists are sent here
+// on loopback. The display is this test's alone, so pictures read from the
+// screen show only the program.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>

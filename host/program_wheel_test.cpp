@@ -222,13 +222,16 @@ class ProgramWheel : public ::testing::Test {
       std::this_thread::sleep_for(milliseconds(40));
     }
     ResumeThread(program_.mainThread());
-    // Every picture the screen shows until it settles, looked at as often
-    // as it can be read.
+    // Every picture the screen shows until it shows where the single
+    // notches ended (or settles elsewhere), looked at as often as it can be
+    // read. A busy machine may take a while: the count, not the time, is
+    // what tells notch by notch from at once.
     int steps = 0;
     Picture last = start;
     auto quietSince = std::chrono::steady_clock::now();
-    const auto deadline = quietSince + kPatience;
-    while (std::chrono::steady_clock::now() - quietSince < milliseconds(800) &&
+    const auto deadline = quietSince + std::chrono::seconds(30);  // a hang guard
+    while (!(last == single && std::chrono::steady_clock::now() - quietSince > milliseconds(800)) &&
+           std::chrono::steady_clock::now() - quietSince < std::chrono::seconds(10) &&
            std::chrono::steady_clock::now() < deadline) {
       Picture now = grab(watched);
       if (now == last) continue;

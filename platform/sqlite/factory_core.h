@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/async/background.h"
 #include "platform/async/future.h"
 #include "platform/sqlite/database_exception.h"
 #include "platform/sqlite/database_factory.h"
@@ -30,6 +31,8 @@
 #include "platform/sqlite/worker.h"
 
 namespace sqlite::detail {
+
+inline constexpr const char* kBeginTransaction = "BEGIN IMMEDIATE";
 
 struct Core;
 
@@ -65,6 +68,7 @@ struct Core {
   SqliteConnection& connectionOnWorker(uint64_t id, const std::string& sql, const std::string& path);
   // Releases one hold; the last one closes the connection.
   void releaseOnWorker(uint64_t id);
+  void transactionOnWorker(uint64_t id, const std::string& path, const std::vector<TransactionStep>& steps);
   SqliteConnection::Outcome runOnWorker(uint64_t id, const std::string& path, const std::string& sql,
                                         const std::vector<Value>& args, const RowVisitor& onRow = {});
 
@@ -93,32 +97,7 @@ async::Future<T> Core::call(Work work) {
   async::Future<T> future = completer.future();
   async::EventLoop* loop = &completer.loop();
   bool taken = worker.submit([loop, completer, work = std::move(work)]() mutable {
-    std::exception_ptr error;
-    std::optional<std::conditional_t<std::is_void_v<T>, int, T>> value;
-    try {
-      if constexpr (std::is_void_v<T>) {
-        work();
-        value.emplace(0);
-      } else {
-        value.emplace(work());
-      }
-    } catch (...) {
-      error = std::current_exception();
-    }
-    // The completer moves into the answer, so its state is only ever
-    // released on the loop thread.
-    loop->post([completer = std::move(completer), value = std::move(value), error]() mutable {
-      // Let go of the result before its awaiters resume (in this task's
-      // microtasks), so the one that holds it alone can take it without a copy.
-      async::Completer<T> answer = std::move(completer);
-      if (error) {
-        answer.completeError(error);
-      } else if constexpr (std::is_void_v<T>) {
-        answer.complete();
-      } else {
-        answer.complete(std::move(*value));
-      }
-    });
+    async::answerOn(*loop, std::move(completer), work);
   });
   if (!taken) completer.completeError(std::make_exception_ptr(DatabaseException::raised(kDatabaseClosed)));
   return future;

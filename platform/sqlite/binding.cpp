@@ -31,6 +31,7 @@ void fillApi(const LoadedLibrary& library, const std::filesystem::path& file, ca
   TOLVEN_SQLITE_FN(prepare_v2);
   TOLVEN_SQLITE_FN(finalize);
   TOLVEN_SQLITE_FN(step);
+  TOLVEN_SQLITE_FN(reset);
   TOLVEN_SQLITE_FN(bind_parameter_count);
   TOLVEN_SQLITE_FN(bind_null);
   TOLVEN_SQLITE_FN(bind_int64);
@@ -47,6 +48,7 @@ void fillApi(const LoadedLibrary& library, const std::filesystem::path& file, ca
   TOLVEN_SQLITE_FN(column_bytes);
   TOLVEN_SQLITE_FN(changes);
   TOLVEN_SQLITE_FN(last_insert_rowid);
+  TOLVEN_SQLITE_FN(get_autocommit);
 #undef TOLVEN_SQLITE_FN
 }
 

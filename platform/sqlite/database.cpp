@@ -148,6 +148,15 @@ async::Future<int64_t> Database::deleteAll(std::string table) const {
                             [](SqliteConnection::Outcome o) { return o.changes; });
 }
 
+async::Future<void> Database::transaction(std::vector<TransactionStep> steps) const {
+  auto core = liveCore(state_);
+  if (!core) return closedFailure<void>(detail::kBeginTransaction, state_ ? state_->path : std::string());
+  Core* raw = core.get();
+  uint64_t id = state_->id;
+  std::string path = state_->path;
+  return raw->call<void>([raw, id, path, steps = std::move(steps)] { raw->transactionOnWorker(id, path, steps); });
+}
+
 async::Future<void> Database::close() const {
   auto core = liveCore(state_);
   if (!state_ || state_->closed) return async::Future<void>::ready();

@@ -25,6 +25,7 @@
 // calls were made; answers arrive in that order too.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,17 @@ namespace sqlite {
 namespace detail {
 struct HandleState;
 }
+
+// One statement of a transaction (Database::transaction).
+struct TransactionStep {
+  std::string sql;
+  // Empty: the statement runs once, without arguments. Otherwise it is
+  // prepared once and run for every set of arguments this gives: called on
+  // the worker thread before each run, it fills `args` (left as the previous
+  // call left them) and returns true, or returns false when there are no
+  // more. It may only touch what it owns, and it is destroyed on the worker.
+  std::function<bool(std::vector<Value>& args)> nextArgs;
+};
 
 class Database {
  public:
@@ -76,6 +88,16 @@ class Database {
   async::Future<int64_t> deleteAll(std::string table) const;
   // Table and column names above are written as SQL identifiers: as they
   // stand when they are plain names and no keyword, otherwise quoted.
+
+  // Runs `steps` in order inside one transaction (BEGIN IMMEDIATE ... COMMIT)
+  // as a single call of the worker: no other statement, of this handle or
+  // of any other holder of the connection, runs between them, so every other
+  // caller sees the database as it was before or as it is after, never in
+  // between. The first failure (of a step or of the commit) rolls the
+  // transaction back, leaving the database as it was, and fails the future
+  // with that failure. A connection that is already inside a transaction
+  // (begun through execute()) refuses it: SQLite allows no nesting.
+  async::Future<void> transaction(std::vector<TransactionStep> steps) const;
 
   async::Future<void> close() const;
 

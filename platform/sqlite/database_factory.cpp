@@ -66,6 +66,40 @@ SqliteConnection::Outcome Core::runOnWorker(uint64_t id, const std::string& path
   return connection.run(sql, args, onRow);
 }
 
+void Core::transactionOnWorker(uint64_t id, const std::string& path, const std::vector<TransactionStep>& steps) {
+  SqliteConnection& connection = connectionOnWorker(id, kBeginTransaction, path);
+  auto run = [&](const std::string& sql) {
+    if (options.statementObserver) options.statementObserver(sql);
+    connection.run(sql, {});
+  };
+  // IMMEDIATE takes the write lock at once: a file that another program is
+  // writing fails here, before anything has changed.
+  run(kBeginTransaction);
+  try {
+    for (const TransactionStep& step : steps) {
+      if (!step.nextArgs) {
+        run(step.sql);
+        continue;
+      }
+      if (options.statementObserver) options.statementObserver(step.sql);
+      connection.runEach(step.sql, step.nextArgs);
+    }
+    run("COMMIT");
+  } catch (...) {
+    // SQLite ends the transaction itself after some failures (a full disk,
+    // an I/O error); a failed COMMIT (a busy file) leaves it open.
+    if (connection.inTransaction()) {
+      try {
+        run("ROLLBACK");
+      } catch (...) {
+        // The step's failure is the one to report; closing the connection
+        // rolls back whatever is left.
+      }
+    }
+    throw;
+  }
+}
+
 void Core::releaseOnWorker(uint64_t id) {
   auto it = byId.find(id);
   if (it == byId.end()) return;

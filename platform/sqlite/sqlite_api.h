@@ -47,6 +47,7 @@ struct Api {
   int (*prepare_v2)(sqlite3*, const char* sql, int bytes, sqlite3_stmt** stmt, const char** tail);
   int (*finalize)(sqlite3_stmt*);
   int (*step)(sqlite3_stmt*);
+  int (*reset)(sqlite3_stmt*);
   int (*bind_parameter_count)(sqlite3_stmt*);
   int (*bind_null)(sqlite3_stmt*, int);
   int (*bind_int64)(sqlite3_stmt*, int, int64_t);
@@ -65,6 +66,7 @@ struct Api {
 
   int (*changes)(sqlite3*);
   int64_t (*last_insert_rowid)(sqlite3*);
+  int (*get_autocommit)(sqlite3*);
 };
 
 }  // namespace sqlite::capi

@@ -1,6 +1,7 @@
 #include "platform/sqlite/sqlite_connection.h"
 
 #include <cctype>
+#include <utility>
 
 #include "platform/sqlite/database_exception.h"
 
@@ -8,7 +9,7 @@ namespace sqlite {
 
 namespace {
 
-// Finalizes on every way out of run().
+// Finalizes on every way out of a run.
 struct StatementOwner {
   const capi::Api& api;
   capi::sqlite3_stmt* stmt = nullptr;
@@ -51,51 +52,79 @@ SqliteConnection::~SqliteConnection() { api_.close_v2(db_); }
 
 void SqliteConnection::fail(const std::string& sql) const {
   int code = api_.extended_errcode(db_);
-  throw DatabaseException::fromSqlite(api_.errmsg(db_), code, api_.errstr(code), sql,
-                                      fileName_.empty() ? "(temporary database)" : fileName_);
+  throw DatabaseException::fromSqlite(api_.errmsg(db_), code, api_.errstr(code), sql, where());
 }
 
-SqliteConnection::Outcome SqliteConnection::run(const std::string& sql, const std::vector<Value>& args,
-                                               const RowVisitor& onRow) {
-  const std::string where = fileName_.empty() ? "(temporary database)" : fileName_;
+const std::string& SqliteConnection::where() const {
+  static const std::string temporary = "(temporary database)";
+  return fileName_.empty() ? temporary : fileName_;
+}
+
+capi::sqlite3_stmt* SqliteConnection::prepare(const std::string& sql) const {
   StatementOwner owner{api_};
   const char* tail = nullptr;
   if (api_.prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()) + 1, &owner.stmt, &tail) != capi::kOk) fail(sql);
-  if (!owner.stmt) throw DatabaseException::raised("error: no statement", sql, where);
+  if (!owner.stmt) throw DatabaseException::raised("error: no statement", sql, where());
   if (tail && *tail && !onlyBlanksAndComments(api_, db_, tail))
-    throw DatabaseException::raised("error: more than one statement", sql, where);
+    throw DatabaseException::raised("error: more than one statement", sql, where());
+  return std::exchange(owner.stmt, nullptr);
+}
 
-  int parameters = api_.bind_parameter_count(owner.stmt);
+void SqliteConnection::bind(capi::sqlite3_stmt* stmt, const std::string& sql, const std::vector<Value>& args) const {
+  int parameters = api_.bind_parameter_count(stmt);
   if (parameters != static_cast<int>(args.size()))
     throw DatabaseException::raised("error: " + std::to_string(args.size()) + " arguments for " +
                                         std::to_string(parameters) + " parameters",
-                                    sql, where);
+                                    sql, where());
   for (int i = 0; i < parameters; ++i) {
     const Value& v = args[static_cast<size_t>(i)];
     int rc = capi::kOk;
     switch (v.type()) {
       case Value::Type::Null:
-        rc = api_.bind_null(owner.stmt, i + 1);
+        rc = api_.bind_null(stmt, i + 1);
         break;
       case Value::Type::Integer:
-        rc = api_.bind_int64(owner.stmt, i + 1, v.integer());
+        rc = api_.bind_int64(stmt, i + 1, v.integer());
         break;
       case Value::Type::Real:
-        rc = api_.bind_double(owner.stmt, i + 1, v.real());
+        rc = api_.bind_double(stmt, i + 1, v.real());
         break;
       case Value::Type::Text:
-        rc = api_.bind_text(owner.stmt, i + 1, v.text().data(), static_cast<int>(v.text().size()), capi::transient());
+        rc = api_.bind_text(stmt, i + 1, v.text().data(), static_cast<int>(v.text().size()), capi::transient());
         break;
       case Value::Type::Bytes: {
         // A null pointer would bind NULL; an empty blob needs a real address.
         static const uint8_t kEmpty = 0;
         const uint8_t* data = v.bytes().empty() ? &kEmpty : v.bytes().data();
-        rc = api_.bind_blob(owner.stmt, i + 1, data, static_cast<int>(v.bytes().size()), capi::transient());
+        rc = api_.bind_blob(stmt, i + 1, data, static_cast<int>(v.bytes().size()), capi::transient());
         break;
       }
     }
     if (rc != capi::kOk) fail(sql);
   }
+}
+
+void SqliteConnection::runEach(const std::string& sql,
+                               const std::function<bool(std::vector<Value>& args)>& nextArgs) {
+  StatementOwner owner{api_, prepare(sql)};
+  std::vector<Value> args;
+  while (nextArgs(args)) {
+    bind(owner.stmt, sql, args);
+    int rc;
+    while ((rc = api_.step(owner.stmt)) == capi::kRow) {
+    }
+    if (rc != capi::kDone) fail(sql);
+    // The step's outcome was read above; reset only rearms the statement.
+    api_.reset(owner.stmt);
+  }
+}
+
+bool SqliteConnection::inTransaction() const { return api_.get_autocommit(db_) == 0; }
+
+SqliteConnection::Outcome SqliteConnection::run(const std::string& sql, const std::vector<Value>& args,
+                                               const RowVisitor& onRow) {
+  StatementOwner owner{api_, prepare(sql)};
+  bind(owner.stmt, sql, args);
 
   Outcome outcome;
   const int columns = api_.column_count(owner.stmt);

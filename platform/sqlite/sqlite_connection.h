@@ -4,6 +4,7 @@
 // the statement and the database path.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,15 @@ class SqliteConnection {
   // call) instead of into the outcome.
   Outcome run(const std::string& sql, const std::vector<Value>& args, const RowVisitor& onRow = {});
 
+  // Prepares `sql` once and runs it for every set of arguments that
+  // `nextArgs` gives: it fills `args` (which keeps what the previous call
+  // left in it) and returns true, or returns false when there are no more.
+  // Rows the statement returns are dropped. Stops at the first failure.
+  void runEach(const std::string& sql, const std::function<bool(std::vector<Value>& args)>& nextArgs);
+
+  // True while a transaction is open (SQLite is not in autocommit mode).
+  bool inTransaction() const;
+
   // `name` as an SQL identifier: as it stands when it is a plain name that is
   // not a keyword, otherwise in double quotes with inner quotes doubled.
   std::string identifier(const std::string& name) const;
@@ -45,6 +55,10 @@ class SqliteConnection {
   SqliteConnection(const capi::Api& api, capi::sqlite3* db, std::string fileName)
       : api_(api), db_(db), fileName_(std::move(fileName)) {}
   [[noreturn]] void fail(const std::string& sql) const;
+  // The one statement of `sql`, prepared; the caller finalizes it.
+  capi::sqlite3_stmt* prepare(const std::string& sql) const;
+  void bind(capi::sqlite3_stmt* stmt, const std::string& sql, const std::vector<Value>& args) const;
+  const std::string& where() const;
   const capi::Api& api_;
   capi::sqlite3* db_;
   std::string fileName_;

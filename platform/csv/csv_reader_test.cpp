@@ -45,47 +45,43 @@ struct Case {
 };
 
 TEST(CsvReader, FollowsTheReadingRulesOnEveryCase) {
-  const double inf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
       {"empty text has no rows", "", {}},
       {"CR LF ends rows", "a,b\r\nc,d", {{T("a"), T("b")}, {T("c"), T("d")}}},
+      {"LF alone ends rows as CR LF does", "h1,h2\nx,y\n", {{T("h1"), T("h2")}, {T("x"), T("y")}}},
+      {"both row ends in one text", "a\r\nb\nc", {{T("a")}, {T("b")}, {T("c")}}},
       {"a final row end makes no empty row", "a,b\r\n", {{T("a"), T("b")}}},
-      {"an empty line at the end is a row with one empty field", "a,b\r\n\r\n", {{T("a"), T("b")}, {T("")}}},
-      {"an empty first line is a row with one empty field", "\r\na", {{T("")}, {T("a")}}},
+      {"empty lines are no rows, wherever they are", "\r\n\na\r\n\r\n\nb\n\r\n\n", {{T("a")}, {T("b")}}},
+      {"a text of row ends alone has no rows", "\r\n\n\r\n", {}},
       {"a lone comma gives two empty fields", ",", {{T(""), T("")}}},
       {"a trailing comma gives an empty last field", "a,\r\n", {{T("a"), T("")}}},
-      {"LF alone is an ordinary character", "h1,h2\nx,y\n", {{T("h1"), T("h2\nx"), T("y\n")}}},
-      {"CR alone is an ordinary character", "a\rb,c", {{T("a\rb"), T("c")}}},
+      {"CR alone is an ordinary character", "a\rb,c\r\r\nd", {{T("a\rb"), T("c\r")}, {T("d")}}},
+      {"a line of blanks is a row", "a\n \nb", {{T("a")}, {T(" ")}, {T("b")}}},
       {"semicolons do not separate", "a;b;c\r\n1;2;3", {{T("a;b;c")}, {T("1;2;3")}}},
-      {"quoted field keeps commas and CR LF", "\"a,b\"\r\n\"c\r\nd\"", {{T("a,b")}, {T("c\r\nd")}}},
+      {"quoted field keeps commas, LF and CR LF", "\"a,b\"\r\n\"c\r\nd\ne\"", {{T("a,b")}, {T("c\r\nd\ne")}}},
+      {"a closing quote then LF ends the row", "\"a\"\nb", {{T("a")}, {T("b")}}},
       {"doubled quote inside quotes is one quote", "\"a\"\"b\"", {{T("a\"b")}}},
       {"quote inside an unquoted field is dropped", "a\"b,c", {{T("ab"), T("c")}}},
       {"text after a closing quote joins the quoted field", "\"ab\"cd,e", {{T("abcd,e")}}},
       {"a closing quote then a lone CR goes on", "\"a\"\rb", {{T("a\rb")}}},
       {"doubled quote at the end of a quoted field", "\"x\"\"\"", {{T("x\"")}}},
+      {"doubled quotes one after another", "\"\"\"\"\"\",1", {{T("\"\""), I(1)}}},
       {"an unclosed quote runs to the end", "\"abc,d\r\ne", {{T("abc,d\r\ne")}}},
       {"empty quoted field", "\"\",\"\"", {{T(""), T("")}}},
       {"a quote alone is one empty field", "\"", {{T("")}}},
-      {"quoted digits stay text", "\"0012\",\"42\"\r\n\"1e3\"", {{T("0012"), T("42")}, {T("1e3")}}},
-      {"leading zeros read as the integer", "0012", {{I(12)}}},
-      {"blanks around a number are trimmed for the test only", " 42 ,\t7\t, x ", {{I(42), I(7), T(" x ")}}},
-      {"Unicode blanks are trimmed too", "\xC2\xA0" "5\xE3\x80\x80", {{I(5)}}},
-      {"signs", "+7,-7,--7,+-7", {{I(7), I(-7), T("--7"), T("+-7")}}},
-      {"hexadecimal", "0x1F,0X1f,-0x1F,0x,0xG", {{I(31), I(31), I(-31), T("0x"), T("0xG")}}},
-      {"integer limits",
-       "9223372036854775807,-9223372036854775808,0x7FFFFFFFFFFFFFFF,-0x8000000000000000",
-       {{I(std::numeric_limits<int64_t>::max()), I(std::numeric_limits<int64_t>::min()),
-         I(std::numeric_limits<int64_t>::max()), I(std::numeric_limits<int64_t>::min())}}},
-      {"decimal beyond int64 becomes a double", "9223372036854775808,12345678901234567890",
-       {{D(9223372036854775808.0), D(12345678901234567890.0)}}},
-      {"hexadecimal beyond int64 stays text", "0x8000000000000000", {{T("0x8000000000000000")}}},
-      {"floating forms", "1e3,1.5,.5,5.,1E+3,-2.5e-3", {{D(1000.0), D(1.5), D(0.5), D(5.0), D(1000.0), D(-0.0025)}}},
-      {"not floating forms", "1e,e3,.,1.2.3,1 2,1e3x,0x1p3,inf",
-       {{T("1e"), T("e3"), T("."), T("1.2.3"), T("1 2"), T("1e3x"), T("0x1p3"), T("inf")}}},
-      {"NaN and Infinity", "NaN,Infinity,-Infinity,+Infinity,nan,infinity",
-       {{D(std::nan("")), D(inf), D(-inf), D(inf), T("nan"), T("infinity")}}},
-      {"out of range floats go to infinity or zero", "1e400,-1e400,1e-400,5e-324",
-       {{D(inf), D(-inf), D(0.0), D(5e-324)}}},
+      {"quoted digits stay text", "\"0012\",\"42\"\r\n\"1.5\"", {{T("0012"), T("42")}, {T("1.5")}}},
+      {"integers in their own form", "0,12,-5,9223372036854775807,-9223372036854775808",
+       {{I(0), I(12), I(-5), I(std::numeric_limits<int64_t>::max()), I(std::numeric_limits<int64_t>::min())}}},
+      {"integers in other forms stay text", "0012,007,-0,-012,+5,--7,0x1F,0X1f,12345678901234567890,9223372036854775808",
+       {{T("0012"), T("007"), T("-0"), T("-012"), T("+5"), T("--7"), T("0x1F"), T("0X1f"),
+         T("12345678901234567890"), T("9223372036854775808")}}},
+      {"blanks around a number keep it text", " 42 ,\t7\t,\xC2\xA0" "5", {{T(" 42 "), T("\t7\t"), T("\xC2\xA0" "5")}}},
+      {"floating-point numbers in their own form", "1.5,1000.0,-0.0025,-0.0,0.1,1e+21,1.5e-7,5e-324",
+       {{D(1.5), D(1000.0), D(-0.0025), D(-0.0), D(0.1), D(1e21), D(1.5e-7), D(5e-324)}}},
+      {"floating-point numbers in other forms stay text", "1e3,1.50,.5,5.,1E+3,1000,0.10,1e21,1e400,1e-400,0x1p3",
+       {{T("1e3"), T("1.50"), T(".5"), T("5."), T("1E+3"), I(1000), T("0.10"), T("1e21"), T("1e400"), T("1e-400"),
+         T("0x1p3")}}},
+      {"NaN and Infinity stay text", "NaN,Infinity,-Infinity,nan,inf", {{T("NaN"), T("Infinity"), T("-Infinity"), T("nan"), T("inf")}}},
       {"multi-byte text passes unchanged", "Zoë,\xE2\x82\xAC", {{T("Zoë"), T("\xE2\x82\xAC")}}},
       {"digits after a closing quote are read as a number", "\"12\"3", {{I(123)}}},
       {"an unclosed quoted number is read as a number", "\"12", {{I(12)}}},
@@ -103,12 +99,22 @@ TEST(CsvReader, FollowsTheReadingRulesOnEveryCase) {
   }
 }
 
-TEST(CsvReader, GivesTheTextOfANumberForHeaderNames) {
-  auto rows = csv::readCsv("UID,1e3,12,0x1F,NaN");
-  ASSERT_EQ(rows.size(), 1u);
-  std::vector<std::string> names;
-  for (const auto& v : rows[0]) names.push_back(csv::textOf(v));
-  EXPECT_EQ(names, (std::vector<std::string>{"UID", "1000.0", "12", "31", "NaN"}));
+TEST(CsvReader, KeepsEveryFieldsTextAsWrittenBesideItsValue) {
+  const csv::Table table = csv::readTable("UID,1e3,12,\"7\",0x1F\n\"a\"\"b\",x\"y,");
+  ASSERT_EQ(table.rowCount(), 2u);
+  ASSERT_EQ(table.fieldCount(0), 5u);
+  ASSERT_EQ(table.fieldCount(1), 3u);
+  std::vector<std::string> texts;
+  for (size_t f = 0; f < 5; ++f) texts.push_back(std::string(table.text(0, f)));
+  EXPECT_EQ(texts, (std::vector<std::string>{"UID", "1e3", "12", "7", "0x1F"}));
+  EXPECT_EQ(describe(table.value(0, 2)), "int 12");
+  EXPECT_TRUE(table.endedQuoted(0, 3));
+  EXPECT_EQ(describe(table.value(0, 3)), "text \"7\"");
+  EXPECT_EQ(table.text(1, 0), "a\"b");
+  EXPECT_TRUE(table.endedQuoted(1, 0));
+  EXPECT_EQ(table.text(1, 1), "xy");
+  EXPECT_FALSE(table.endedQuoted(1, 1));
+  EXPECT_EQ(table.text(1, 2), "");
 }
 
 }  // namespace

@@ -8,15 +8,12 @@
 
 namespace csv {
 
-// The number a field's text reads as, once white space at both ends is
-// removed: first an integer (optional sign, then decimal digits or "0x"/"0X"
-// and hexadecimal digits, within the signed 64-bit range), otherwise a
-// floating-point number (optional sign, then a decimal number with optional
-// fraction and exponent, or "NaN" or "Infinity"). Nothing when it reads as
-// neither.
-std::optional<Value> parseNumber(std::string_view text);
-
-// The text without Unicode white space at its two ends (UTF-8).
-std::string_view trimWhiteSpace(std::string_view text);
+// The number whose own text (intl's number text) is exactly `text`: an
+// integer in the signed 64-bit range written as its decimal digits ("0",
+// "12", "-5"), or a finite floating-point number in its shortest form with
+// a fraction part ("1.5", "1000.0", "-0.0", "1e+21"). Anything else is no
+// number, so reading it as one would change it: "0012", "+5", "-0", " 42 ",
+// "1e3", "0x1F", "1.50", "12345678901234567890", "NaN", "Infinity".
+std::optional<Value> canonicalNumber(std::string_view text);
 
 }  // namespace csv

@@ -1,9 +1,11 @@
 #include "records/csv_import.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "platform/async/background.h"
 #include "platform/csv/csv_reader.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/files/text_file.h"
@@ -35,13 +37,63 @@ std::string columnList(const std::vector<std::string>& header, std::string_view 
   return out;
 }
 
-sqlite::Value boundValue(const std::string& columnName, const csv::Value& value) {
-  // Only the column headed exactly "UID" keeps a parsed number as a number.
-  if (columnName != "UID") return sqlite::Value(csv::textOf(value));
-  if (auto* integer = std::get_if<int64_t>(&value)) return sqlite::Value(*integer);
-  if (auto* number = std::get_if<double>(&value)) return sqlite::Value(*number);
-  return sqlite::Value(std::get<std::string>(value));
+// The chosen file, read, decoded, parsed and checked: everything that can
+// go wrong with the file itself has gone wrong before the table is touched.
+struct ImportFile {
+  std::vector<std::string> header;  // empty: the file has no rows
+  std::shared_ptr<const csv::Table> rows;  // the header is row 0
+};
+
+// Runs off the UI loop: a large file takes a while.
+ImportFile readImportFile(const std::string& file) {
+  csv::Table table;
+  {
+    const std::string bytes = files::readTextFile(file);
+    table = csv::readTable(files::dropByteOrderMark(bytes));
+  }  // the bytes go before the rows are inserted
+  ImportFile out;
+  if (table.rowCount() == 0) return out;
+  for (size_t c = 0; c < table.fieldCount(0); ++c) out.header.emplace_back(table.text(0, c));
+  for (size_t r = 1; r < table.rowCount(); ++r) {
+    if (table.fieldCount(r) < out.header.size())
+      throw std::out_of_range("CSV row " + std::to_string(r + 1) + " of " + file + " has " +
+                              std::to_string(table.fieldCount(r)) + " fields; its header names " +
+                              std::to_string(out.header.size()) + " columns");
+  }
+  out.rows = std::make_shared<const csv::Table>(std::move(table));
+  return out;
 }
+
+// The bound values of each data row, one per header name, made on the
+// database worker as the insert needs them.
+class BoundRows {
+ public:
+  BoundRows(std::shared_ptr<const csv::Table> rows, const std::vector<std::string>& header) : rows_(std::move(rows)) {
+    // Only the column headed exactly "UID" keeps a number as a number.
+    for (const auto& name : header) isUid_.push_back(name == "UID");
+  }
+
+  bool operator()(std::vector<sqlite::Value>& args) {
+    if (next_ >= rows_->rowCount()) return false;
+    args.resize(isUid_.size());
+    for (size_t c = 0; c < isUid_.size(); ++c)
+      args[c] = isUid_[c] ? uidValue(c) : sqlite::Value(rows_->text(next_, c));
+    ++next_;
+    return true;
+  }
+
+ private:
+  sqlite::Value uidValue(size_t column) const {
+    const csv::Value value = rows_->value(next_, column);
+    if (auto* integer = std::get_if<int64_t>(&value)) return sqlite::Value(*integer);
+    if (auto* number = std::get_if<double>(&value)) return sqlite::Value(*number);
+    return sqlite::Value(std::get<std::string>(value));
+  }
+
+  std::shared_ptr<const csv::Table> rows_;
+  std::vector<bool> isUid_;
+  size_t next_ = 1;  // row 0 is the header
+};
 
 }  // namespace
 
@@ -67,46 +119,37 @@ async::Future<void> importCSVToTable(std::string path) {
     co_return;
   }
 
-  try {
-    async::Future<int64_t> emptying = db.deleteAll("data");
-    co_await emptying;
-  } catch (const std::exception& e) {
-    // A database without the table has no rows to delete; the table is made
-    // from the header below.
-    if (!sqlite::isNoSuchTableError(e)) throw;
-  }
+  async::Future<ImportFile> reading = async::runInBackground([file = *file] { return readImportFile(file); });
+  ImportFile import = co_await reading;
 
-  async::Future<std::string> reading = files::readTextFileAsync(*file);
-  std::string bytes = co_await reading;
-  const std::vector<csv::Row> rows = csv::readCsv(files::dropByteOrderMark(bytes));
-  if (rows.empty()) {
+  if (import.header.empty()) {
+    // No rows: the import only empties the table, and a database without
+    // it has nothing to empty. One statement, so it is whole by itself.
+    try {
+      async::Future<int64_t> emptying = db.deleteAll("data");
+      co_await emptying;
+    } catch (const std::exception& e) {
+      if (!sqlite::isNoSuchTableError(e)) throw;
+    }
     async::Future<void> closing = db.close();
     co_await closing;
     co_return;
   }
 
-  std::vector<std::string> header;
-  for (const csv::Value& value : rows[0]) header.push_back(csv::textOf(value));
-
-  async::Future<void> creating = db.execute("CREATE TABLE IF NOT EXISTS data (" + columnList(header, " TEXT") + ")");
-  co_await creating;
-
-  std::string placeholders;
-  for (size_t i = 0; i < header.size(); ++i) placeholders += i ? ", ?" : "?";
-  const std::string insert = "INSERT INTO data (" + columnList(header, "") + ") VALUES (" + placeholders + ")";
-
-  for (size_t r = 1; r < rows.size(); ++r) {
-    const csv::Row& row = rows[r];
-    if (row.size() < header.size())
-      throw std::out_of_range("CSV row " + std::to_string(r + 1) + " of " + *file + " has " +
-                              std::to_string(row.size()) + " fields; its header names " +
-                              std::to_string(header.size()) + " columns");
-    std::vector<sqlite::Value> values;
-    values.reserve(header.size());
-    for (size_t c = 0; c < header.size(); ++c) values.push_back(boundValue(header[c], row[c]));
-    async::Future<int64_t> inserting = db.rawInsert(insert, std::move(values));
-    co_await inserting;
+  // All or nothing: a failure anywhere rolls the table back to what it was,
+  // rows and existence. Making the table before emptying it spares the
+  // emptying a missing table; inside one transaction nobody sees the order.
+  std::vector<sqlite::TransactionStep> steps;
+  steps.push_back({"CREATE TABLE IF NOT EXISTS data (" + columnList(import.header, " TEXT") + ")", {}});
+  steps.push_back({"DELETE FROM data", {}});
+  if (import.rows->rowCount() > 1) {
+    std::string placeholders;
+    for (size_t i = 0; i < import.header.size(); ++i) placeholders += i ? ", ?" : "?";
+    steps.push_back({"INSERT INTO data (" + columnList(import.header, "") + ") VALUES (" + placeholders + ")",
+                     BoundRows(std::move(import.rows), import.header)});
   }
+  async::Future<void> replacing = db.transaction(std::move(steps));
+  co_await replacing;
 
   async::Future<void> closing = db.close();
   co_await closing;

@@ -59,12 +59,16 @@ TEST_F(CsvImportTest, TheRowsReplaceThoseOfTheTableAndShowInTheList) {
   auto statements = gate->statements();
   EXPECT_EQ(entryTitles(), (std::vector<std::string>{"Dana", "Eve"}));
   EXPECT_EQ(query(path, "SELECT * FROM data"), (std::vector<std::string>{"7|Dana|night|22-06", "8|Eve|day|"}));
-  ASSERT_EQ(statements.size(), 5u) << ::testing::PrintToString(statements);
-  EXPECT_EQ(statements[0], "DELETE FROM data");
-  EXPECT_EQ(statements[1],
-            "CREATE TABLE IF NOT EXISTS data (\"UID\" TEXT, \"Name\" TEXT, \"Grp\" TEXT, \"AccTime\" TEXT)");
-  EXPECT_EQ(statements[2], "INSERT INTO data (\"UID\", \"Name\", \"Grp\", \"AccTime\") VALUES (?, ?, ?, ?)");
-  EXPECT_EQ(statements[4], "SELECT * FROM data") << "the re-read comes after the import's close";
+  // One transaction, one prepared insert for every row.
+  EXPECT_EQ(statements,
+            (std::vector<std::string>{
+                "BEGIN IMMEDIATE",
+                "CREATE TABLE IF NOT EXISTS data (\"UID\" TEXT, \"Name\" TEXT, \"Grp\" TEXT, \"AccTime\" TEXT)",
+                "DELETE FROM data",
+                "INSERT INTO data (\"UID\", \"Name\", \"Grp\", \"AccTime\") VALUES (?, ?, ?, ?)",
+                "COMMIT",
+                "SELECT * FROM data",  // the re-read comes after the import's close
+            }));
 }
 
 // Files that end the import without failure; the table is then exactly `rows`.
@@ -80,10 +84,16 @@ TEST_F(CsvImportTest, FilesThatImport) {
       {"an empty file empties the table", {kTextTable, kAlice}, "", {}, {}},
       {"a header alone creates the table", {}, "UID,Name\r\n", {}, {"UID|TEXT", "Name|TEXT"}},
       {"no table: made of TEXT columns", {}, "UID,Name\r\n12,Alice\r\n", {"12|Alice"}, {"UID|TEXT", "Name|TEXT"}},
-      {"LF alone ends no row: one header row", {kTextTable, kAlice}, "UID,Name\n1,Alice\n", {}, {}},
-      {"numbers in text columns", {},
-       "UID,A,B,C,D,E,F\r\n\"0012\",0012,\"0012\", 42 ,1e3,0x1F,-7\r\n",
-       {"0012|12|0012|42|1000.0|31|-7"}, {}},
+      {"LF line ends", {kTextTable, kAlice}, "UID,Name\n1,Ann\n2,Bob\n", {"1|Ann|null|null", "2|Bob|null|null"}, {}},
+      {"empty lines are no rows", {kTextTable, kAlice}, "\r\nUID,Name\r\n\r\n1,Ann\n\n2,Bob\r\n\r\n\n",
+       {"1|Ann|null|null", "2|Bob|null|null"}, {}},
+      {"a header alone empties the table", {kTextTable, kAlice}, "UID,Name\r\n", {}, {}},
+      {"values stay as written", {},
+       "UID,A,B,C,D,E,F,G,H,I,J,K,L\r\n"
+       "\"0012\",0012,007,+5,-0, 42 ,1e3,0x1F,1.50,12345678901234567890,NaN,Infinity,-7\r\n",
+       {"0012|0012|007|+5|-0| 42 |1e3|0x1F|1.50|12345678901234567890|NaN|Infinity|-7"}, {}},
+      {"header names stay as written", {}, "UID,007,1e3\r\n1,2,3\r\n", {"1|2|3"},
+       {"UID|TEXT", "007|TEXT", "1e3|TEXT"}},
       {"quotes inside fields", {}, "UID,A,B\r\n1,\"a\"\"b\",a\"b\r\n", {"1|a\"b|ab"}, {}},
       {"blanks around header names", {kUntypedTable}, " UID ,\tName\r\n7,x\r\n", {"7|x|null|null"}, {}},
       {"a keyword and punctuation as names", {}, "UID,Group,\"a b;c\"\r\n1,g,h\r\n", {"1|g|h"},
@@ -111,7 +121,7 @@ TEST_F(CsvImportTest, FilesThatImport) {
   EXPECT_TRUE(unhandled.empty()) << unhandled.front();
 }
 
-TEST_F(CsvImportTest, AnUnquotedUidIsBoundAsANumberAndOnlyUnderTheExactNameUid) {
+TEST_F(CsvImportTest, AUidIsBoundAsANumberOnlyWhenItIsExactlyANumbersTextAndOnlyUnderTheExactNameUid) {
   struct Case {
     const char* table;
     std::string bytes;
@@ -119,10 +129,18 @@ TEST_F(CsvImportTest, AnUnquotedUidIsBoundAsANumberAndOnlyUnderTheExactNameUid) 
   };
   const Case cases[] = {
       {kTextTable, "UID,Name\r\n12345,x\r\n", "text|12345"},
-      {kUntypedTable, "UID,Name\r\n12345,x\r\n", "integer|12345"},
-      {kUntypedTable, "UID,Name\r\n1e3,x\r\n", "real|1000.0"},
+      {kUntypedTable, "UID,Name\r\n42,x\r\n", "integer|42"},
+      {kUntypedTable, "UID,Name\r\n-5,x\r\n", "integer|-5"},
+      {kUntypedTable, "UID,Name\r\n1000.0,x\r\n", "real|1000.0"},
+      {kUntypedTable, "UID,Name\r\n0042,x\r\n", "text|0042"},
+      {kUntypedTable, "UID,Name\r\n0012345678,x\r\n", "text|0012345678"},
+      {kUntypedTable, "UID,Name\r\n1e3,x\r\n", "text|1e3"},
+      {kUntypedTable, "UID,Name\r\n-0,x\r\n", "text|-0"},
+      {kUntypedTable, "UID,Name\r\n 42 ,x\r\n", "text| 42 "},
+      {kUntypedTable, "UID,Name\r\n12345678901234567890,x\r\n", "text|12345678901234567890"},
+      {kUntypedTable, "UID,Name\r\nNaN,x\r\n", "text|NaN"},
       {kUntypedTable, "UID,Name\r\n\"12345\",x\r\n", "text|12345"},
-      {kUntypedTable, "uid,Name\r\n0012,x\r\n", "text|12"},
+      {kUntypedTable, "uid,Name\r\n12,x\r\n", "text|12"},
       {kUntypedTable, " UID,Name\r\n12345,x\r\n", "text|12345"},
       {kUntypedTable, "\xEF\xBB\xBFUID,Name\r\n5,x\r\n", "integer|5"},
   };
@@ -136,35 +154,83 @@ TEST_F(CsvImportTest, AnUnquotedUidIsBoundAsANumberAndOnlyUnderTheExactNameUid) 
   }
 }
 
-TEST_F(CsvImportTest, FilesThatFailKeepTheRowsBeforeTheFailureAndReadNothingAgain) {
+// Files that fail: the table is exactly as it was, rows and schema, and the
+// list is not read again.
+TEST_F(CsvImportTest, AFileThatFailsLeavesTheTableExactlyAsItWas) {
+  const char* kUniqueTable = "CREATE TABLE data (UID TEXT UNIQUE, Name TEXT, Grp TEXT, AccTime TEXT)";
   struct Case {
     const char* what;
-    std::string bytes;
-    std::vector<std::string> rows;
+    std::vector<std::string> table;  // empty: no table `data`
+    std::string bytes;  // empty: the file is gone by the time it is read
     const char* error;
   };
   const Case cases[] = {
-      {"a short row", "UID,Name\r\n1,A\r\n2\r\n3,C\r\n", {"1|A"}, "row 3"},
-      {"an empty last line", "UID,Name\r\n1,A\r\n2,B\r\n\r\n", {"1|A", "2|B"}, "has 1 fields"},
-      {"semicolons: no such column", "UID;Name\r\n1;A\r\n", {}, "no column named UID;Name"},
+      {"not UTF-8 (a Windows code page)", {kTextTable, kAlice}, "UID,Name\r\n1,Ren\xE9\r\n", "UTF-8"},
+      {"removed after it was picked", {kTextTable, kAlice}, "", "Cannot open"},
+      {"a short row in row 3 of 4", {kTextTable, kAlice}, "UID,Name\r\n1,A\r\n2\r\n3,C\r\n", "row 3"},
+      {"a duplicate UID under a UNIQUE column", {kUniqueTable, kAlice}, "UID,Name\r\n5,A\r\n6,B\r\n5,C\r\n",
+       "UNIQUE constraint failed"},
+      {"a header column the table lacks", {kTextTable, kAlice}, "UID,Name,Room\r\n1,A,3\r\n", "no column named Room"},
+      {"a semicolon file", {kTextTable, kAlice}, "UID;Name\r\n1;A\r\n", "no column named UID;Name"},
+      {"a header that cannot make the table", {}, "UID,Name,UID\r\n1,A,2\r\n", "duplicate column name"},
+      {"a header alone that cannot make the table", {}, "A,a\r\n", "duplicate column name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string path = makeDatabase(std::string("fail-") + std::to_string(&c - cases) + ".db", {kTextTable, kAlice});
+    std::vector<std::string> table = c.table;
+    table.push_back("CREATE TABLE t (x)");
+    std::string path = makeDatabase(std::string("fail-") + std::to_string(&c - cases) + ".db", table);
     chooseFile(path);
     waitForList();
-    EXPECT_FALSE(importFile(csv(c.bytes)));
+    const auto schema = query(path, "SELECT type, name, sql FROM sqlite_master ORDER BY name");
+    const auto rows = c.table.empty() ? std::vector<std::string>{} : query(path, "SELECT * FROM data");
+    std::string file = csv(c.bytes);
+    if (c.bytes.empty()) fs::remove(file);
+
+    EXPECT_FALSE(importFile(file));
+    ASSERT_FALSE(unhandled.empty());
     EXPECT_NE(unhandled.back().find(c.error), std::string::npos) << unhandled.back();
-    EXPECT_EQ(query(path, "SELECT UID, Name FROM data"), c.rows);
-    EXPECT_EQ(entryTitles(), std::vector<std::string>{"Alice"}) << "the list keeps its earlier read";
+    EXPECT_EQ(query(path, "SELECT type, name, sql FROM sqlite_master ORDER BY name"), schema);
+    if (!c.table.empty()) {
+      EXPECT_EQ(query(path, "SELECT * FROM data"), rows);
+      EXPECT_EQ(entryTitles(), std::vector<std::string>{"Alice"}) << "the list keeps its earlier read";
+    }
   }
 }
 
-TEST_F(CsvImportTest, AFileThatIsNotUtf8FailsAfterTheTableWasEmptied) {
+TEST_F(CsvImportTest, AFailureAtTheLastInsertRollsBackTheEmptyingAndEveryRowBeforeIt) {
+  std::vector<std::string> table = {"CREATE TABLE data (UID TEXT UNIQUE, Name TEXT, Grp TEXT, AccTime TEXT)"};
+  for (int i = 0; i < 5; ++i)
+    table.push_back("INSERT INTO data VALUES ('" + std::to_string(100 + i) + "', 'Old', 'g', 't')");
+  std::string path = openDatabase(table);
+  const auto before = query(path, "SELECT * FROM data");
+  std::string bytes = "UID,Name,Grp,AccTime\r\n";
+  for (int i = 0; i < 2000; ++i) bytes += std::to_string(i) + ",New,g,t\r\n";
+  bytes += "1999,Twin,g,t\r\n";
+  EXPECT_FALSE(importFile(csv(bytes)));
+  EXPECT_NE(unhandled.back().find("UNIQUE constraint failed: data.UID"), std::string::npos) << unhandled.back();
+  EXPECT_EQ(query(path, "SELECT * FROM data"), before);
+}
+
+TEST_F(CsvImportTest, AFileThatAnotherProgramIsReadingFailsTheImportAndKeepsTheTable) {
   std::string path = openDatabase({kTextTable, kAlice});
-  EXPECT_FALSE(importFile(csv("UID,Name\r\n1,\xFF\r\n")));
-  EXPECT_NE(unhandled.back().find("UTF-8"), std::string::npos) << unhandled.back();
-  EXPECT_TRUE(query(path, "SELECT * FROM data").empty());
+  // The other program: a connection of its own, in the middle of a read.
+  sqlite::DatabaseFactory other;
+  auto opening = other.openDatabase(path);
+  ASSERT_TRUE(tester.runAsync([&] { return opening.isDone(); }));
+  sqlite::Database reader = opening.value();
+  auto reading = reader.execute("BEGIN");
+  auto selecting = reader.rawQuery("SELECT * FROM data");
+  ASSERT_TRUE(tester.runAsync([&] { return selecting.isDone(); }));
+  ASSERT_FALSE(selecting.hasError());
+
+  EXPECT_FALSE(importFile(csv("UID,Name\r\n7,Dana\r\n")));
+  EXPECT_NE(unhandled.back().find("database is locked"), std::string::npos) << unhandled.back();
+
+  auto ending = reader.execute("COMMIT");
+  auto closing = reader.close();
+  ASSERT_TRUE(tester.runAsync([&] { return closing.isDone(); }));
+  EXPECT_EQ(query(path, "SELECT * FROM data"), std::vector<std::string>{"1|Alice|staff|08-17"});
 }
 
 }  // namespace

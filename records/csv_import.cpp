@@ -46,11 +46,10 @@ struct ImportFile {
 
 // Runs off the UI loop: a large file takes a while.
 ImportFile readImportFile(const std::string& file) {
-  csv::Table table;
-  {
-    const std::string bytes = files::readTextFile(file);
-    table = csv::readTable(files::dropByteOrderMark(bytes));
-  }  // the bytes go before the rows are inserted
+  std::string text = files::readTextFile(file);
+  text.erase(0, text.size() - files::dropByteOrderMark(text).size());
+  // Parsed in place: the file is in memory once.
+  csv::Table table = csv::readTable(std::move(text));
   ImportFile out;
   if (table.rowCount() == 0) return out;
   for (size_t c = 0; c < table.fieldCount(0); ++c) out.header.emplace_back(table.text(0, c));

@@ -1,5 +1,8 @@
 #include "platform/csv/csv_reader.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/csv/number_parse.h"
 
 namespace csv {
@@ -18,11 +21,19 @@ Value Table::value(size_t row, size_t field) const {
   return Value(std::string(fieldText));
 }
 
+// Field texts are never longer than what they were read from, so each is
+// written back into the text itself, at or before the place it was read:
+// what is still to be read is never overwritten.
 class TableBuilder {
  public:
-  explicit TableBuilder(std::string_view text) : s_(text) {
-    // Field texts never add characters, so this is the most they need.
-    table_.texts_.reserve(text.size());
+  explicit TableBuilder(std::string text) {
+    table_.texts_ = std::move(text);
+    s_ = table_.texts_;
+    // Every field ends at a comma, at an LF or at the end, and every row at
+    // an LF or at the end: enough room, reserved once.
+    const size_t lineFeeds = static_cast<size_t>(std::count(s_.begin(), s_.end(), '\n'));
+    table_.ends_.reserve(static_cast<size_t>(std::count(s_.begin(), s_.end(), ',')) + lineFeeds + 1);
+    table_.rowStarts_.reserve(lineFeeds + 1);
   }
 
   Table read() {
@@ -38,9 +49,10 @@ class TableBuilder {
       do {
         bool endedQuoted = false;
         ending = i < n && s_[i] == '"' ? quoted(i, endedQuoted) : unquoted(i);
-        table_.ends_.push_back(table_.texts_.size() | (endedQuoted ? Table::kEndedQuoted : 0));
+        table_.ends_.push_back(written_ | (endedQuoted ? Table::kEndedQuoted : 0));
       } while (ending == Ending::Comma);
     }
+    table_.texts_.resize(written_);
     return std::move(table_);
   }
 
@@ -53,7 +65,10 @@ class TableBuilder {
     return s_[i] == '\r' && i + 1 < s_.size() && s_[i + 1] == '\n' ? 2 : 0;
   }
 
-  void take(size_t from, size_t to) { table_.texts_.append(s_.data() + from, to - from); }
+  void take(size_t from, size_t to) {
+    if (from != written_) std::memmove(table_.texts_.data() + written_, s_.data() + from, to - from);
+    written_ += to - from;
+  }
 
   // A field that did not open with a double quote, from `i` (possibly the
   // end of the text, after a last comma); `i` ends past its delimiter.
@@ -111,14 +126,15 @@ class TableBuilder {
     }
   }
 
-  std::string_view s_;
   Table table_;
+  std::string_view s_;  // the text as it was read; its start is rewritten
+  size_t written_ = 0;  // end of the field texts written so far
 };
 
-Table readTable(std::string_view text) { return TableBuilder(text).read(); }
+Table readTable(std::string text) { return TableBuilder(std::move(text)).read(); }
 
 std::vector<Row> readCsv(std::string_view text) {
-  const Table table = readTable(text);
+  const Table table = readTable(std::string(text));
   std::vector<Row> rows(table.rowCount());
   for (size_t r = 0; r < rows.size(); ++r)
     for (size_t f = 0; f < table.fieldCount(r); ++f) rows[r].push_back(table.value(r, f));

@@ -31,8 +31,9 @@
 namespace csv {
 
 // The fields of a CSV text, compactly: the texts of all fields, quotes
-// resolved, in one buffer, and where each field and row ends. A large file
-// costs little more than its own size.
+// resolved, in one buffer (the text's own, rewritten in place), and where
+// each field and row ends. A file costs about its own size and 8 bytes a
+// field.
 class Table {
  public:
   size_t rowCount() const { return rowStarts_.size(); }
@@ -55,7 +56,8 @@ class Table {
   std::vector<size_t> rowStarts_;  // per row: index of its first field in ends_
 };
 
-Table readTable(std::string_view text);
+// Takes the text over: a large file is parsed without a second copy of it.
+Table readTable(std::string text);
 
 // The same, as rows of values.
 std::vector<Row> readCsv(std::string_view text);

@@ -9,7 +9,7 @@
 
 namespace app {
 
-void MyAppState::showDeleteConfirmationDialog(ui::BuildContext& context, std::string path, std::string uid) {
+void MyAppState::showDeleteConfirmationDialog(ui::BuildContext& context, std::string path, sqlite::Value uid) {
   std::weak_ptr<int> alive = alive_;
   // A tap outside and Escape close it as "No" does: nothing happens.
   ui::showDialog(context, [this, alive, path, uid](ui::BuildContext& dialogContext) -> ui::WidgetRef {

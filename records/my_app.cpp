@@ -133,7 +133,7 @@ ui::WidgetRef MyAppState::readedDataPanel() {
         .onPick = [this](const RecordEntry& entry) { pick(entry); },
         .onLongPress =
             [this](ui::BuildContext& entryContext, const RecordEntry& entry) {
-              showDeleteConfirmationDialog(entryContext, dbPath, entry.uidText);
+              showDeleteConfirmationDialog(entryContext, dbPath, entry.uidValue);
             },
     });
   } else {

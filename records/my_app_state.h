@@ -68,8 +68,9 @@ class MyAppState final : public ui::State<MyApp> {
   // nothing when it was cancelled or gave no file. Changes no state.
   async::Future<std::optional<std::string>> _pickDatabaseFile();
 
-  // Asks whether to delete the records of `uid` in the file at `dbPath`.
-  void showDeleteConfirmationDialog(ui::BuildContext& context, std::string dbPath, std::string uid);
+  // Asks whether to delete the records of `uid` (the value as stored) in the
+  // file at `dbPath`.
+  void showDeleteConfirmationDialog(ui::BuildContext& context, std::string dbPath, sqlite::Value uid);
 
  private:
   // Bar button 1: waits for the dialog, then one state change.

@@ -60,10 +60,13 @@ async::Future<void> updateRecord(std::string path, sqlite::Value newValue, std::
   co_await closing;
 }
 
-async::Future<void> deleteRecord(std::string path, std::string uid) {
+async::Future<void> deleteRecord(std::string path, sqlite::Value uid) {
+  // The UID as the table stores it: an integer never equals its text in a
+  // column without a declared type, and NULL matches only with IS.
+  const char* statement = uid.isNull() ? "DELETE FROM data WHERE UID IS ?" : "DELETE FROM data WHERE UID = ?";
   async::Future<sqlite::Database> opening = sqlite::defaultDatabaseFactory()->openDatabase(path);
   sqlite::Database db = co_await opening;
-  async::Future<int64_t> deleting = db.rawDelete("DELETE FROM data WHERE UID = ?", {sqlite::Value(uid)});
+  async::Future<int64_t> deleting = db.rawDelete(statement, {std::move(uid)});
   co_await deleting;
   async::Future<void> closing = db.close();
   co_await closing;

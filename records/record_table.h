@@ -38,7 +38,8 @@ async::Future<std::vector<sqlite::Record>> readRecord(std::string path);
 async::Future<void> updateRecord(std::string path, sqlite::Value newValue, std::string columnName,
                                  sqlite::Value earlierValue, sqlite::Value uid);
 
-// DELETE FROM data WHERE UID = ?: every row of that UID.
-async::Future<void> deleteRecord(std::string path, std::string uid);
+// DELETE FROM data WHERE UID = ?: every row of that UID, matched as the table
+// stores it (a NULL UID with IS).
+async::Future<void> deleteRecord(std::string path, sqlite::Value uid);
 
 }  // namespace app

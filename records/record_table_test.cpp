@@ -178,6 +178,23 @@ TEST_F(RecordTableTest, DeletingRemovesEveryRowOfTheUidAndNothingElse) {
   EXPECT_EQ(table(), Rows{"u2 Bob staff 9"});
 }
 
+// A column declared without a type keeps what it is given: an integer UID
+// (as a CSV import stores it) and its text are different UIDs, and so are
+// NULL and the text null.
+TEST_F(RecordTableTest, DeletingMatchesTheUidAsStored) {
+  exec("CREATE TABLE data (UID, Name TEXT, Grp TEXT, AccTime TEXT)");
+  exec("INSERT INTO data VALUES (7, 'Seven', 'g', 't'), ('7', 'Text7', 'g', 't'), "
+       "(NULL, 'Nil', 'g', 't'), ('null', 'TextNull', 'g', 't')");
+  await(app::deleteRecord(path, Value(int64_t{7})));
+  EXPECT_EQ(table(), (Rows{"7 Text7 g t", "NULL Nil g t", "null TextNull g t"}));
+  forgetStatements();
+  await(app::deleteRecord(path, Value()));
+  EXPECT_EQ(statements(), std::vector<std::string>{"DELETE FROM data WHERE UID IS ?"});
+  EXPECT_EQ(table(), (Rows{"7 Text7 g t", "null TextNull g t"}));
+  await(app::deleteRecord(path, "7"));
+  EXPECT_EQ(table(), Rows{"null TextNull g t"});
+}
+
 TEST_F(RecordTableTest, ATableThatDeclaresUidInLowerCaseGivesNoUidValueButStatementsStillReachIt) {
   exec("CREATE TABLE data (uid TEXT, Name TEXT, Grp TEXT, AccTime TEXT)");
   addPeople({{"u1", "Ann", "staff", "9"}, {"u2", "Bob", "staff", "9"}});

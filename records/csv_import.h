@@ -23,8 +23,9 @@ namespace app {
 //  3. Closes the database.
 // A cancelled dialog changes nothing; a file without rows only empties the
 // table (a database without it has nothing to empty). Both end without
-// failure. A failure leaves the connection open for the next operation on
-// the path to take over.
+// failure. A failure skips the close; the import's hold of the path's
+// connection is released when its handle goes away, so other holders and
+// the next operation on the path keep a working connection.
 //
 // Column names from the header never reach the SQL text unquoted: each is an
 // identifier in double quotes (inner ones doubled), and every value is a

@@ -22,11 +22,8 @@ class EngineInput : public ::testing::Test {
   void SetUp() override {
     controller_ = std::make_unique<ViewController>(kWidth, kHeight, dir_.project());
     ASSERT_NE(controller_->view(), nullptr) << "the engine refused a complete data directory";
-    host_ = createHostWindow(kWidth, kHeight);
     view_ = controller_->view()->GetNativeWindow();
-    SetParent(view_, host_);
-    MoveWindow(view_, 0, 0, kWidth, kHeight, TRUE);
-    ShowWindow(host_, SW_SHOWNORMAL);
+    host_ = createHostWindow(kWidth, kHeight, view_);
     SetForegroundWindow(host_);
     SetFocus(view_);
     ASSERT_TRUE(pumpUntil([&] { return logHas(dir_.appLibrary(), "frame"); }));

@@ -81,7 +81,7 @@ bool logHas(const fs::path& appLibrary, const std::string& line) {
   return ("\n" + appLog(appLibrary)).find("\n" + line + "\n") != std::string::npos;
 }
 
-HWND createHostWindow(int width, int height) {
+HWND createHostWindow(int width, int height, HWND view) {
   static const bool registered = [] {
     WNDCLASSW wc{};
     wc.lpfnWndProc = DefWindowProcW;
@@ -93,9 +93,13 @@ HWND createHostWindow(int width, int height) {
   (void)registered;
   RECT rect{0, 0, width, height};
   AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-  return CreateWindowExW(0, L"EngineTestHost", L"Engine test host", WS_OVERLAPPEDWINDOW, 20, 20,
-                         rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, GetModuleHandleW(nullptr),
-                         nullptr);
+  HWND host = CreateWindowExW(0, L"EngineTestHost", L"Engine test host", WS_OVERLAPPEDWINDOW, 20, 20,
+                              rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  SetParent(view, host);
+  MoveWindow(view, 0, 0, width, height, TRUE);
+  ShowWindow(host, SW_SHOWNORMAL);
+  return host;
 }
 
 std::vector<uint32_t> copyPixels(HDC source, int left, int top, int width, int height) {

@@ -50,8 +50,9 @@ std::string appLog(const std::filesystem::path& appLibrary);
 void clearAppLog(const std::filesystem::path& appLibrary);
 bool logHas(const std::filesystem::path& appLibrary, const std::string& line);
 
-// A plain top-level window standing in for the host's.
-HWND createHostWindow(int width, int height);
+// A plain top-level window standing in for the host's, shown, with `view`
+// as its child filling the client area, as the host embeds the engine's view.
+HWND createHostWindow(int width, int height, HWND view);
 
 // The client area of `window` as 0x00RRGGBB pixels, row by row.
 std::vector<uint32_t> readPixels(HWND window, int& width, int& height);

@@ -43,11 +43,8 @@ class EngineView : public ::testing::Test {
   void start(std::vector<std::string> arguments = {}) {
     controller_ = std::make_unique<ViewController>(kWidth, kHeight, dir_.project(std::move(arguments)));
     ASSERT_NE(controller_->view(), nullptr) << "the engine refused a complete data directory";
-    host_ = createHostWindow(kWidth, kHeight);
     view_ = controller_->view()->GetNativeWindow();
-    SetParent(view_, host_);
-    MoveWindow(view_, 0, 0, kWidth, kHeight, TRUE);
-    ShowWindow(host_, SW_SHOWNORMAL);
+    host_ = createHostWindow(kWidth, kHeight, view_);
     SetFocus(view_);
   }
   void TearDown() override {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/sqlite/binding.h"
+#include "platform/sqlite/large_block_memory.h"
 #include "platform/sqlite/utf8_path.h"
 
 namespace bench {
@@ -135,7 +136,8 @@ double median(std::vector<double> values) {
 
 size_t heapInUse() {
   malloc_trim(0);
-  return mallinfo2().uordblks;
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd + sqlite::largeBlockBytesInUse();
 }
 
 namespace {

@@ -37,7 +37,9 @@ double childMillisecondsOf(const std::function<void()>& run);
 double bestOf(int times, const std::function<double()>& measure);
 double median(std::vector<double> values);
 
-// Bytes that malloc has handed out and not yet got back.
+// Bytes that malloc has handed out and not yet got back (its own mappings
+// for large requests included), and the database layer's large row blocks,
+// which it takes from the system directly.
 size_t heapInUse();
 
 // Resets the peak resident size that peakResidentBytes() reports.

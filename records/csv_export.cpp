@@ -1,8 +1,10 @@
 #include "records/csv_export.h"
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/csv/csv_writer.h"
@@ -20,17 +22,53 @@ constexpr std::array<std::string_view, 6> kExportColumns = {"UID", "Name", "Grp"
 // Each call and its co_await are separate statements: GCC 12 mishandles some
 // temporaries inside a co_await expression.
 
+// The text of a field that is not a text: numbers, NULL and bytes get a
+// (short) text of their own; a column the row lacks is written null.
+std::string otherFieldText(const sqlite::Value* value) {
+  return value ? textOf(*value) : csv::textOf(csv::Field());
+}
+
 // Calls `visit` with the text of each of the record's six export fields.
-// Texts come straight from the Record; only numbers, NULL and bytes get a
-// (short) text of their own.
+// Texts come straight from the Record.
 template <class Visit>
 void forEachField(const sqlite::Record& record, Visit&& visit) {
   for (std::string_view column : kExportColumns) {
     const sqlite::Value* value = record.find(column);
     if (value && value->isText())
-      visit(std::string_view(value->text()));
+      visit(value->text());
     else
-      visit(std::string_view(value ? textOf(*value) : csv::textOf(csv::Field())));
+      visit(std::string_view(otherFieldText(value)));
+  }
+}
+
+// Where each export column stands in a statement's rows (the first column of
+// that exact name), or -1 when they have none.
+using ColumnPlaces = std::array<int, kExportColumns.size()>;
+
+ColumnPlaces placesIn(const sqlite::Record::Columns& columns) {
+  ColumnPlaces places;
+  for (size_t i = 0; i < kExportColumns.size(); ++i) {
+    auto at = std::find(columns.begin(), columns.end(), kExportColumns[i]);
+    places[i] = at == columns.end() ? -1 : static_cast<int>(at - columns.begin());
+  }
+  return places;
+}
+
+// The same for a row still in the statement: texts come straight from SQLite.
+template <class Visit>
+void forEachField(const sqlite::StatementRow& row, const ColumnPlaces& places, Visit&& visit) {
+  for (int place : places) {
+    if (place < 0) {
+      visit(std::string_view(otherFieldText(nullptr)));
+      continue;
+    }
+    const sqlite::StatementRow::Cell cell = row.at(static_cast<size_t>(place));
+    if (cell.type == sqlite::Value::Type::Text) {
+      visit(cell.stored);
+    } else {
+      const sqlite::Value value = cell.value();
+      visit(std::string_view(otherFieldText(&value)));
+    }
   }
 }
 
@@ -43,9 +81,14 @@ class ExportText {
   // Room for `bytes` more.
   void reserve(size_t bytes) { text_.reserve(text_.size() + bytes); }
   void add(const sqlite::Record& record) {
-    text_ += "\r\n";
-    first_ = true;
+    startRow();
     forEachField(record, [this](std::string_view text) { field(text); });
+  }
+  void add(const sqlite::StatementRow& row) {
+    // Every row of the statement has the same columns.
+    if (!places_) places_ = placesIn(row.columns());
+    startRow();
+    forEachField(row, *places_, [this](std::string_view text) { field(text); });
   }
   std::string take() { return std::move(text_); }
 
@@ -57,6 +100,10 @@ class ExportText {
   }
 
  private:
+  void startRow() {
+    text_ += "\r\n";
+    first_ = true;
+  }
   void field(std::string_view text) {
     if (!first_) text_ += ',';
     first_ = false;
@@ -64,6 +111,7 @@ class ExportText {
   }
   std::string text_;
   bool first_ = true;
+  std::optional<ColumnPlaces> places_;
 };
 
 // The folder dialog, then the file.
@@ -90,7 +138,7 @@ async::Future<void> exportDataToCSV(std::string path) {
   sqlite::Database db = co_await opening;
   auto text = std::make_shared<ExportText>();
   async::Future<void> querying =
-      db.rawQueryEach("SELECT * FROM data", {}, [text](const sqlite::Record& record) { text->add(record); });
+      db.rawQueryEach("SELECT * FROM data", {}, [text](const sqlite::StatementRow& row) { text->add(row); });
   co_await querying;
   async::Future<void> closing = db.close();
   co_await closing;

@@ -32,6 +32,7 @@
 
 #include "platform/async/future.h"
 #include "platform/sqlite/record.h"
+#include "platform/sqlite/statement_row.h"
 #include "platform/sqlite/value.h"
 
 namespace sqlite {

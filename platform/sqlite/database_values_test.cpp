@@ -68,12 +68,61 @@ TEST_F(LayerTest, AQueryCanHandEachRowOnAsItIsReadInTheOrderOfTheOtherStatements
   await(db.execute("CREATE TABLE data (UID TEXT, n INTEGER)"));
   std::vector<std::string> seen;  // written on the worker, read once the query has ended
   async::Future<void> inserting = db.execute("INSERT INTO data VALUES ('1', 10), ('2', NULL)");
-  async::Future<void> each = db.rawQueryEach("SELECT * FROM data WHERE UID > ?", {"0"}, [&](const Record& row) {
-    seen.push_back(row.debugString());
-  });
+  async::Future<void> each =
+      db.rawQueryEach("SELECT * FROM data WHERE UID > ?", {"0"}, [&](const StatementRow& row) {
+        std::string line;
+        for (size_t c = 0; c < row.columns().size(); ++c)
+          line += row.columns()[c] + "=" + row.at(c).value().debugString() + " ";
+        seen.push_back(line);
+      });
   await(each);
   EXPECT_TRUE(inserting.hasValue());
-  EXPECT_EQ(seen, (std::vector<std::string>{"{UID: '1', n: 10}", "{UID: '2', n: NULL}"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"UID='1' n=10 ", "UID='2' n=NULL "}));
+  await(db.close());
+}
+
+// The rows of a large read share a few blocks; what is taken out of them, or
+// changed in one of them, must not depend on the others or on the blocks.
+TEST_F(LayerTest, ALargeReadKeepsEveryValueAndWhatIsTakenFromItOutlivesIt) {
+  Database db = open("large.db");
+  await(db.execute("CREATE TABLE data (UID, Name, Notes)"));
+  // Texts on both sides of the size kept inside a value, texts and bytes too
+  // large to share a block, numbers and NULL; enough rows for many blocks.
+  auto name = [](int i) { return std::string(static_cast<size_t>(i % 40), static_cast<char>('a' + i % 26)); };
+  auto notes = [](int i) -> Value {
+    if (i % 1000 == 7) return Value(std::string(300'000, 'n'));
+    if (i % 1000 == 8) return Value(Bytes(200'000, static_cast<uint8_t>(i)));
+    if (i % 3 == 0) return Value();
+    if (i % 3 == 1) return Value(i * 0.5);
+    return Value("note " + std::to_string(i) + " of the panel at the back door");
+  };
+  const int rows = 30'000;
+  int next = 0;
+  await(db.transaction({{"INSERT INTO data VALUES (?, ?, ?)", [&](std::vector<Value>& args) {
+                           if (next == rows) return false;
+                           args = {Value(next), Value(name(next)), notes(next)};
+                           ++next;
+                           return true;
+                         }}}));
+
+  std::vector<Record> read = await(db.rawQuery("SELECT * FROM data ORDER BY UID"));
+  ASSERT_EQ(read.size(), static_cast<size_t>(rows));
+  for (int i = 0; i < rows; ++i) {
+    const Record& row = read[static_cast<size_t>(i)];
+    ASSERT_EQ(row.get("UID"), Value(i));
+    ASSERT_EQ(row.get("Name"), Value(name(i))) << i;
+    ASSERT_EQ(row.get("Notes"), notes(i)) << i;
+  }
+
+  Value kept = read[29'002].get("Notes");
+  Record row = read[29'002];
+  Record changed = read[29'003];
+  changed.set("Name", "changed");
+  read = {};  // every other row, and with them most blocks, are gone
+  EXPECT_EQ(kept, notes(29'002));
+  EXPECT_EQ(row.get("Name"), Value(name(29'002)));
+  EXPECT_EQ(changed.get("Name"), Value("changed"));
+  EXPECT_EQ(changed.get("Notes"), notes(29'003));
   await(db.close());
 }
 

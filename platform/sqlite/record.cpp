@@ -1,5 +1,6 @@
 #include "platform/sqlite/record.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace sqlite {
@@ -17,11 +18,9 @@ Record::Record(std::initializer_list<std::pair<std::string, Value>> entries) {
   for (const auto& e : entries) set(e.first, e.second);
 }
 
-Record::Record(std::shared_ptr<Columns> columns, std::vector<Value> values)
+Record::Record(std::shared_ptr<Columns> columns, std::shared_ptr<Value[]> values)
     : columns_(std::move(columns)), values_(std::move(values)) {
-  if (values_.size() != (columns_ ? columns_->size() : 0))
-    throw std::invalid_argument("Record: " + std::to_string(values_.size()) + " values for " +
-                                std::to_string(columns_ ? columns_->size() : 0) + " columns");
+  if (!values_ && size() > 0) throw std::invalid_argument("Record: no values for " + std::to_string(size()) + " columns");
 }
 
 const Record::Columns& Record::columns() const { return columns_ ? *columns_ : noColumns(); }
@@ -32,11 +31,22 @@ Record::Columns& Record::ownColumns() {
   return *columns_;
 }
 
+Value* Record::ownValues() {
+  // A query's row counts its whole block here, so it is copied even when no
+  // other Record shares the row itself; rows are small.
+  if (values_.use_count() > 1) {
+    auto own = std::make_shared<Value[]>(size());
+    std::copy_n(values_.get(), size(), own.get());
+    values_ = std::move(own);
+  }
+  return values_.get();
+}
+
 void Record::set(std::string column, Value value) {
   const Columns& names = columns();
   for (size_t i = 0; i < names.size(); ++i) {
     if (names[i] == column) {
-      values_[i] = std::move(value);
+      ownValues()[i] = std::move(value);
       return;
     }
   }
@@ -44,8 +54,13 @@ void Record::set(std::string column, Value value) {
 }
 
 void Record::append(std::string column, Value value) {
+  const size_t n = size();
+  // Copies, never moves: a query's values may point into its block.
+  auto grown = std::make_shared<Value[]>(n + 1);
+  std::copy_n(values_.get(), n, grown.get());
+  grown[n] = std::move(value);
   ownColumns().push_back(std::move(column));
-  values_.push_back(std::move(value));
+  values_ = std::move(grown);
 }
 
 const Value* Record::find(std::string_view column) const {
@@ -61,13 +76,14 @@ Value Record::get(std::string_view column) const {
 }
 
 bool Record::operator==(const Record& other) const {
-  return values_ == other.values_ && (columns_ == other.columns_ || columns() == other.columns());
+  if (!(columns_ == other.columns_ || columns() == other.columns())) return false;
+  return std::equal(values().begin(), values().end(), other.values().begin(), other.values().end());
 }
 
 std::string Record::debugString() const {
   std::string out = "{";
   const Columns& names = columns();
-  for (size_t i = 0; i < values_.size(); ++i) {
+  for (size_t i = 0; i < names.size(); ++i) {
     if (i) out += ", ";
     out += names[i] + ": " + values_[i].debugString();
   }

@@ -7,15 +7,17 @@
 // columns. Lookup by name is exact (case counts); a column it lacks gives no
 // value: find() returns null and get() a NULL value.
 //
-// The rows of one query share one list of column names, so a row costs its
-// values and little more. Changing a Record (set, append) gives it a list of
-// its own first; the other rows keep theirs.
+// The rows of one query share one list of column names, and their values sit
+// in the query's row blocks (row_blocks.h), so a row costs its values and
+// little more. Copies of a Record share its values. Changing a Record (set,
+// append) gives it values, and for append a list of names, of its own first;
+// the other rows and copies keep theirs.
 
 #include <cstddef>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,10 +35,10 @@ class Record {
 
   Record() = default;
   Record(std::initializer_list<std::pair<std::string, Value>> entries);
-  // A row of a query: `values[i]` is the value of column `(*columns)[i]`;
-  // both have the same length. The list is shared with the other rows and
-  // must not change once it is.
-  Record(std::shared_ptr<Columns> columns, std::vector<Value> values);
+  // A row of a query: `values[i]` is the value of column `(*columns)[i]`,
+  // one per column. The list is shared with the other rows and must not
+  // change once it is; the values belong to this row alone.
+  Record(std::shared_ptr<Columns> columns, std::shared_ptr<Value[]> values);
 
   // Replaces the value of the first column of that name, or appends one.
   void set(std::string column, Value value);
@@ -49,9 +51,9 @@ class Record {
   bool contains(std::string_view column) const { return find(column) != nullptr; }
 
   const Columns& columns() const;
-  const std::vector<Value>& values() const { return values_; }
-  size_t size() const { return values_.size(); }
-  bool empty() const { return values_.empty(); }
+  std::span<const Value> values() const { return {values_.get(), size()}; }
+  size_t size() const { return columns().size(); }
+  bool empty() const { return size() == 0; }
 
   class Iterator {
    public:
@@ -76,7 +78,7 @@ class Record {
     size_t index_ = 0;
   };
   Iterator begin() const { return {this, 0}; }
-  Iterator end() const { return {this, values_.size()}; }
+  Iterator end() const { return {this, size()}; }
 
   // Same columns, in the same order, with the same values.
   bool operator==(const Record& other) const;
@@ -84,14 +86,14 @@ class Record {
 
  private:
   Columns& ownColumns();
+  // The values, made this Record's alone first when a copy shares them.
+  Value* ownValues();
 
   std::shared_ptr<Columns> columns_;
-  std::vector<Value> values_;
+  std::shared_ptr<Value[]> values_;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Record& r) { return out << r.debugString(); }
 
-// Is given each row of a query as it is stepped, on the database's worker thread.
-using RowVisitor = std::function<void(const Record& row)>;
 
 }  // namespace sqlite

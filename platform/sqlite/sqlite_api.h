@@ -25,6 +25,7 @@ constexpr int kConstraintUnique = kConstraint | (8 << 8);
 
 constexpr int kOpenReadWrite = 0x00000002;
 constexpr int kOpenCreate = 0x00000004;
+constexpr int kOpenNoMutex = 0x00008000;
 
 constexpr int kInteger = 1;
 constexpr int kFloat = 2;

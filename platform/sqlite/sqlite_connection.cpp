@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/sqlite/database_exception.h"
+#include "platform/sqlite/row_blocks.h"
 
 namespace sqlite {
 
@@ -31,7 +32,9 @@ bool onlyBlanksAndComments(const capi::Api& api, capi::sqlite3* db, const char* 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const Binding& binding, const std::string& fileName) {
   const capi::Api& api = binding.api();
   capi::sqlite3* db = nullptr;
-  int rc = api.open_v2(fileName.c_str(), &db, capi::kOpenReadWrite | capi::kOpenCreate, nullptr);
+  // Only the worker uses a connection, one call at a time, so SQLite need not
+  // lock it around every call (that was a sixth of a large read's time).
+  int rc = api.open_v2(fileName.c_str(), &db, capi::kOpenReadWrite | capi::kOpenCreate | capi::kOpenNoMutex, nullptr);
   if (rc != capi::kOk) {
     std::string message = db ? api.errmsg(db) : api.errstr(rc);
     int code = db ? api.extended_errcode(db) : rc;
@@ -127,46 +130,37 @@ SqliteConnection::Outcome SqliteConnection::run(const std::string& sql, const st
   bind(owner.stmt, sql, args);
 
   Outcome outcome;
-  const int columns = api_.column_count(owner.stmt);
+  const size_t columns = static_cast<size_t>(api_.column_count(owner.stmt));
   // One list of names for every row of the statement.
   auto names = std::make_shared<Record::Columns>();
-  names->reserve(static_cast<size_t>(columns));
-  for (int c = 0; c < columns; ++c) names->emplace_back(api_.column_name(owner.stmt, c));
+  names->reserve(columns);
+  for (size_t c = 0; c < columns; ++c) names->emplace_back(api_.column_name(owner.stmt, static_cast<int>(c)));
+  const StatementRow current(api_, owner.stmt, *names);
+  RowBlocks blocks(names);
   for (;;) {
     int rc = api_.step(owner.stmt);
     if (rc == capi::kDone) break;
     if (rc != capi::kRow) fail(sql);
-    std::vector<Value> values;
-    values.reserve(static_cast<size_t>(columns));
-    for (int c = 0; c < columns; ++c) {
-      switch (api_.column_type(owner.stmt, c)) {
-        case capi::kInteger:
-          values.emplace_back(api_.column_int64(owner.stmt, c));
+    if (onRow) {
+      onRow(current);
+      continue;
+    }
+    blocks.startRow();
+    for (size_t c = 0; c < columns; ++c) {
+      const StatementRow::Cell cell = current.at(c);
+      switch (cell.type) {
+        case Value::Type::Text:
+          blocks.addText(cell.stored);
           break;
-        case capi::kFloat:
-          values.emplace_back(api_.column_double(owner.stmt, c));
+        case Value::Type::Bytes:
+          blocks.addBytes(cell.stored);
           break;
-        case capi::kText: {
-          const auto* text = reinterpret_cast<const char*>(api_.column_text(owner.stmt, c));
-          values.emplace_back(std::string_view(text, static_cast<size_t>(api_.column_bytes(owner.stmt, c))));
-          break;
-        }
-        case capi::kBlob: {
-          const auto* data = static_cast<const uint8_t*>(api_.column_blob(owner.stmt, c));
-          size_t size = static_cast<size_t>(api_.column_bytes(owner.stmt, c));
-          values.emplace_back(Bytes(data, data + size));
-          break;
-        }
         default:
-          values.emplace_back();
+          blocks.addValue(cell.value());
           break;
       }
     }
-    Record row(names, std::move(values));
-    if (onRow)
-      onRow(row);
-    else
-      outcome.rows.push_back(std::move(row));
+    outcome.rows.push_back(blocks.finishRow());
   }
   outcome.changes = api_.changes(db_);
   outcome.lastInsertRowId = api_.last_insert_rowid(db_);

@@ -11,6 +11,7 @@
 
 #include "platform/sqlite/binding.h"
 #include "platform/sqlite/record.h"
+#include "platform/sqlite/statement_row.h"
 
 namespace sqlite {
 

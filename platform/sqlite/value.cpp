@@ -23,20 +23,28 @@ void Value::assign(Kind kind, const char* data, size_t size) {
   kind_ = kind == Kind::ShortText ? Kind::LongText : Kind::LongBytes;
 }
 
+Value Value::held(bool text, const char* data, size_t size) noexcept {
+  Value v;
+  v.put(data);
+  v.put(static_cast<uint32_t>(size), sizeof(char*));
+  v.kind_ = text ? Kind::HeldText : Kind::HeldBytes;
+  return v;
+}
+
 void Value::release() noexcept {
   if (isLong()) delete[] get<char*>();
   kind_ = Kind::Null;
 }
 
 std::string_view Value::stored() const {
-  if (isLong()) return {get<char*>(), get<uint32_t>(sizeof(char*))};
+  if (isLong() || isHeld()) return {get<const char*>(), get<uint32_t>(sizeof(char*))};
   return {reinterpret_cast<const char*>(raw_), shortSize_};
 }
 
 Value::Value(const Value& other) {
-  if (other.isLong()) {
+  if (other.isLong() || other.isHeld()) {
     const std::string_view data = other.stored();
-    assign(other.kind_ == Kind::LongText ? Kind::ShortText : Kind::ShortBytes, data.data(), data.size());
+    assign(other.isText() ? Kind::ShortText : Kind::ShortBytes, data.data(), data.size());
   } else {
     std::memcpy(raw_, other.raw_, sizeof raw_);
     shortSize_ = other.shortSize_;
@@ -75,9 +83,11 @@ Value::Type Value::type() const {
       return Type::Real;
     case Kind::ShortText:
     case Kind::LongText:
+    case Kind::HeldText:
       return Type::Text;
     case Kind::ShortBytes:
     case Kind::LongBytes:
+    case Kind::HeldBytes:
       return Type::Bytes;
   }
   return Type::Null;

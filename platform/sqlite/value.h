@@ -6,7 +6,9 @@
 // A Value takes 16 bytes: texts and byte strings of up to 14 bytes live
 // inside it, longer ones in one heap block of exactly their size. A table
 // read whole is mostly short texts, so its values cost little more than
-// their text.
+// their text. The values of a query's rows may instead point into the block
+// that holds those rows (see row_blocks.h); a copy of such a value has its
+// own text again.
 
 #include <concepts>
 #include <cstdint>
@@ -44,7 +46,9 @@ class Value {
   Value(Value&& other) noexcept;
   Value& operator=(const Value& other);
   Value& operator=(Value&& other) noexcept;
-  ~Value() { release(); }
+  ~Value() {
+    if (isLong()) release();
+  }
 
   Type type() const;
   bool isNull() const { return type() == Type::Null; }
@@ -66,18 +70,26 @@ class Value {
   std::string debugString() const;
 
  private:
-  enum class Kind : uint8_t { Null, Integer, Real, ShortText, LongText, ShortBytes, LongBytes };
+  enum class Kind : uint8_t { Null, Integer, Real, ShortText, LongText, ShortBytes, LongBytes, HeldText, HeldBytes };
   static constexpr size_t kShortCapacity = 14;
+
+  // A text or bytes that stay where they are, in memory that outlives the
+  // value and everything moved out of it: only a row block makes these, and
+  // it never lets one be moved out.
+  friend class RowBlocks;
+  static Value held(bool text, const char* data, size_t size) noexcept;
 
   // `kind` is ShortText or ShortBytes; becomes the Long one when `size` does not fit.
   void assign(Kind kind, const char* data, size_t size);
   void release() noexcept;
   bool isLong() const { return kind_ == Kind::LongText || kind_ == Kind::LongBytes; }
+  bool isHeld() const { return kind_ == Kind::HeldText || kind_ == Kind::HeldBytes; }
   std::string_view stored() const;
 
   // What raw_ holds, by kind: an int64_t or a double; the short text or
   // bytes themselves (shortSize_ of them); or the long ones' heap block (a
-  // pointer) and its size (a uint32_t after it). Read and written by memcpy.
+  // pointer) and its size (a uint32_t after it), and so for the held ones.
+  // Read and written by memcpy.
   template <class T>
   void put(T v, size_t at = 0) noexcept {
     std::memcpy(raw_ + at, &v, sizeof v);

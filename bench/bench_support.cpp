@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "platform/sqlite/binding.h"
-#include "platform/sqlite/large_block_memory.h"
+#include "platform/memory/large_blocks.h"
 #include "platform/sqlite/utf8_path.h"
 
 namespace bench {
@@ -137,7 +137,7 @@ double median(std::vector<double> values) {
 size_t heapInUse() {
   malloc_trim(0);
   const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd + sqlite::largeBlockBytesInUse();
+  return info.uordblks + info.hblkhd + memory::largeBlockBytesInUse();
 }
 
 namespace {

@@ -14,6 +14,7 @@
 // Run: build/bench/bench/records_bench [rows]   (rows: 100000 when not given)
 // Data is generated into a temporary folder and removed at the end.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -102,16 +103,25 @@ void readAndHold(const fs::path& file, std::vector<Line>& lines) {
   AppDatabase app;
   awaitOn(app.loop, app::readRecord(path));  // the worker starts, the file is cached
 
+  // The two alternate, so that both meet the same state of the machine and
+  // of the allocator; the best of each counts.
   volatile size_t sink = 0;
-  const double raw = bench::bestOf(5, [&] { return bench::millisecondsOf([&] { sink = sink + rawStepLoop(file); }); });
-  const double ours = bench::bestOf(5, [&] {
+  std::vector<double> raws, ourss;
+  for (int i = 0; i < 9; ++i) {
+    raws.push_back(bench::millisecondsOf([&] { sink = sink + rawStepLoop(file); }));
     async::Future<Records> read;
     // Until the Records are in hand; freeing them afterwards is not counted,
     // as the reference keeps nothing.
-    const double took = bench::millisecondsOf([&] { read = awaitOn(app.loop, app::readRecord(path)); });
+    ourss.push_back(bench::millisecondsOf([&] { read = awaitOn(app.loop, app::readRecord(path)); }));
     sink = sink + read.value().size();
-    return took;
-  });
+  }
+  const double raw = *std::min_element(raws.begin(), raws.end());
+  const double ours = *std::min_element(ourss.begin(), ourss.end());
+  if (std::getenv("RECORDS_BENCH_EACH")) {
+    std::cout << "readRecord / raw loop, each run:";
+    for (size_t i = 0; i < raws.size(); ++i) std::cout << " " << fixed(ourss[i], 1) << "/" << fixed(raws[i], 1);
+    std::cout << "\n";
+  }
   lines.push_back({"readRecord, in process", ms(ours), "raw sqlite3 step loop: " + ms(raw), ours / raw, 1.5});
 
   const size_t text = bench::textBytesOfTable(file);

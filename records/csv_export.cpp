@@ -72,14 +72,14 @@ void forEachField(const sqlite::StatementRow& row, const ColumnPlaces& places, V
   }
 }
 
-// The file's text, built in one buffer: the header, then CR LF and a row per record.
+// The file's text: the header, then CR LF and a row per record. Each row is
+// put together in a small buffer that is used again for the next, then
+// added to the text's blocks, so a large text is never copied as it grows.
 class ExportText {
  public:
   ExportText() {
     for (std::string_view column : kExportColumns) field(column);
   }
-  // Room for `bytes` more.
-  void reserve(size_t bytes) { text_.reserve(text_.size() + bytes); }
   void add(const sqlite::Record& record) {
     startRow();
     forEachField(record, [this](std::string_view text) { field(text); });
@@ -90,32 +90,31 @@ class ExportText {
     startRow();
     forEachField(row, *places_, [this](std::string_view text) { field(text); });
   }
-  std::string take() { return std::move(text_); }
-
-  // The bytes that add() appends for `record`.
-  static size_t sizeOf(const sqlite::Record& record) {
-    size_t size = 2 + kExportColumns.size() - 1;
-    forEachField(record, [&](std::string_view text) { size += csv::fieldSize(text); });
-    return size;
+  files::BlockText take() {
+    text_.append(row_);
+    row_.clear();
+    return std::move(text_);
   }
 
  private:
   void startRow() {
-    text_ += "\r\n";
+    text_.append(row_);
+    row_.assign("\r\n");
     first_ = true;
   }
   void field(std::string_view text) {
-    if (!first_) text_ += ',';
+    if (!first_) row_ += ',';
     first_ = false;
-    csv::appendField(text_, text);
+    csv::appendField(row_, text);
   }
-  std::string text_;
+  files::BlockText text_;
+  std::string row_;
   bool first_ = true;
   std::optional<ColumnPlaces> places_;
 };
 
 // The folder dialog, then the file.
-async::Future<void> saveExport(std::string text) {
+async::Future<void> saveExport(files::BlockText text) {
   async::Future<dialogs::PathAnswer> picking = dialogs::pickFolderDialog();
   dialogs::PathAnswer folder = co_await picking;
   if (!folder) {
@@ -148,9 +147,6 @@ async::Future<void> exportDataToCSV(std::string path) {
 
 async::Future<void> exportToCSV(std::vector<sqlite::Record> records) {
   ExportText text;
-  size_t size = 0;
-  for (const sqlite::Record& record : records) size += ExportText::sizeOf(record);
-  text.reserve(size);
   for (const sqlite::Record& record : records) text.add(record);
   records = {};  // the text is all the rest needs
   async::Future<void> saving = saveExport(text.take());

@@ -64,7 +64,7 @@ std::string readFileBytes(const std::string& path) {
   return bytes;
 }
 
-void writeTextFile(const std::string& path, std::string_view text) {
+void writeTextFile(const std::string& path, std::span<const std::string_view> pieces) {
   static std::atomic<unsigned> counter{0};
   std::string folder = folderOf(path);
   std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
@@ -88,14 +88,16 @@ void writeTextFile(const std::string& path, std::string_view text) {
     fail("Cannot write", path, error);
   };
   if (hadTarget && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) abandon(errno);
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t put = ::write(fd.get(), text.data() + done, text.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      abandon(errno);
+  for (std::string_view text : pieces) {
+    size_t done = 0;
+    while (done < text.size()) {
+      ssize_t put = ::write(fd.get(), text.data() + done, text.size() - done);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        abandon(errno);
+      }
+      done += static_cast<size_t>(put);
     }
-    done += static_cast<size_t>(put);
   }
   if (::fsync(fd.get()) != 0) abandon(errno);
   if (::close(fd.release()) != 0) abandon(errno);

@@ -79,7 +79,7 @@ std::string readFileBytes(const std::string& path) {
   return bytes;
 }
 
-void writeTextFile(const std::string& path, std::string_view text) {
+void writeTextFile(const std::string& path, std::span<const std::string_view> pieces) {
   static std::atomic<unsigned> counter{0};
   std::wstring target = widen(path);
   size_t cut = target.find_last_of(L"/\\");
@@ -105,12 +105,14 @@ void writeTextFile(const std::string& path, std::string_view text) {
     DeleteFileW(temp.c_str());
     fail("Cannot write", path, error);
   };
-  size_t done = 0;
-  while (done < text.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size() - done, 1u << 30));
-    DWORD put = 0;
-    if (!WriteFile(file.get(), text.data() + done, chunk, &put, nullptr)) abandon(GetLastError());
-    done += put;
+  for (std::string_view text : pieces) {
+    size_t done = 0;
+    while (done < text.size()) {
+      DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size() - done, 1u << 30));
+      DWORD put = 0;
+      if (!WriteFile(file.get(), text.data() + done, chunk, &put, nullptr)) abandon(GetLastError());
+      done += put;
+    }
   }
   if (!FlushFileBuffers(file.get())) abandon(GetLastError());
   if (!file.close()) abandon(GetLastError());

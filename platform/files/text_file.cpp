@@ -19,9 +19,22 @@ async::Future<std::string> readTextFileAsync(std::string path) {
   }
 }
 
+void writeTextFile(const std::string& path, std::string_view text) {
+  writeTextFile(path, std::span<const std::string_view>(&text, 1));
+}
+
 async::Future<void> writeTextFileAsync(std::string path, std::string text) {
   try {
     writeTextFile(path, text);
+    return async::Future<void>::ready();
+  } catch (...) {
+    return async::Future<void>::failed(std::current_exception());
+  }
+}
+
+async::Future<void> writeTextFileAsync(std::string path, BlockText text) {
+  try {
+    writeTextFile(path, text.pieces());
     return async::Future<void>::ready();
   } catch (...) {
     return async::Future<void>::failed(std::current_exception());

@@ -16,9 +16,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <span>
 #include <string_view>
 
 #include "platform/async/future.h"
+#include "platform/files/block_text.h"
 
 namespace files {
 
@@ -43,8 +45,11 @@ std::string readTextFile(const std::string& path);
 
 // Creates the file or replaces it, holding exactly `text` (no mark added).
 void writeTextFile(const std::string& path, std::string_view text);
+// The same for a text in pieces, written one after the other.
+void writeTextFile(const std::string& path, std::span<const std::string_view> pieces);
 
 async::Future<std::string> readTextFileAsync(std::string path);
 async::Future<void> writeTextFileAsync(std::string path, std::string text);
+async::Future<void> writeTextFileAsync(std::string path, BlockText text);
 
 }  // namespace files

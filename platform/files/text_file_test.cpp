@@ -132,4 +132,28 @@ TEST_F(TextFile, AsyncFormsCompleteWithTheTextOrTheFailure) {
   refused.ignore();
 }
 
+// A text of a few megabytes, appended in rows of odd sizes so that rows
+// straddle the blocks' ends, is written whole and in order.
+TEST_F(TextFile, ATextInBlocksIsWrittenWholeAcrossItsBlocks) {
+  async::EventLoop loop;
+  files::BlockText text;
+  std::string expected;
+  for (int i = 0; expected.size() < (size_t{5} << 20); ++i) {
+    const std::string row = "row " + std::to_string(i) + std::string(static_cast<size_t>(i % 97), 'x') + "\r\n";
+    text.append(row);
+    expected += row;
+  }
+  text.append(std::string(size_t{3} << 20, 'y'));  // one append longer than a block
+  expected += std::string(size_t{3} << 20, 'y');
+  ASSERT_EQ(text.size(), expected.size());
+  EXPECT_GT(text.pieces().size(), 2u);
+  EXPECT_EQ(text.str(), expected);
+
+  files::BlockText moved = std::move(text);
+  EXPECT_EQ(text.size(), 0u);
+  EXPECT_TRUE(files::writeTextFileAsync(path("big.csv"), std::move(moved)).hasValue());
+  EXPECT_EQ(bytesOf("big.csv"), expected);
+  EXPECT_EQ(names(), std::vector<std::string>{"big.csv"}) << "no temporary file is left";
+}
+
 }  // namespace

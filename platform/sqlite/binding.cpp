@@ -46,6 +46,13 @@ void fillApi(const LoadedLibrary& library, const std::filesystem::path& file, ca
   TOLVEN_SQLITE_FN(column_text);
   TOLVEN_SQLITE_FN(column_blob);
   TOLVEN_SQLITE_FN(column_bytes);
+  TOLVEN_SQLITE_FN(column_value);
+  TOLVEN_SQLITE_FN(value_type);
+  TOLVEN_SQLITE_FN(value_int64);
+  TOLVEN_SQLITE_FN(value_double);
+  TOLVEN_SQLITE_FN(value_text);
+  TOLVEN_SQLITE_FN(value_blob);
+  TOLVEN_SQLITE_FN(value_bytes);
   TOLVEN_SQLITE_FN(changes);
   TOLVEN_SQLITE_FN(last_insert_rowid);
   TOLVEN_SQLITE_FN(get_autocommit);

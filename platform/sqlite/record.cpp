@@ -1,7 +1,9 @@
 #include "platform/sqlite/record.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <new>
+
+#include "platform/sqlite/row_block.h"
 
 namespace sqlite {
 
@@ -18,28 +20,30 @@ Record::Record(std::initializer_list<std::pair<std::string, Value>> entries) {
   for (const auto& e : entries) set(e.first, e.second);
 }
 
-Record::Record(std::shared_ptr<Columns> columns, std::shared_ptr<Value[]> values)
-    : columns_(std::move(columns)), values_(std::move(values)) {
-  if (!values_ && size() > 0) throw std::invalid_argument("Record: no values for " + std::to_string(size()) + " columns");
+Record::Record(const Record& other) noexcept : row_(other.row_) {
+  if (row_) row_->block->addRef();
 }
 
-const Record::Columns& Record::columns() const { return columns_ ? *columns_ : noColumns(); }
+Record::~Record() {
+  if (row_) row_->block->release();
+}
 
-Record::Columns& Record::ownColumns() {
-  // Changed in place only while this Record alone holds the list.
-  if (!columns_ || columns_.use_count() > 1) columns_ = std::make_shared<Columns>(columns());
-  return *columns_;
+const Record::Columns& Record::columns() const { return row_ ? *row_->block->columns : noColumns(); }
+
+std::span<const Value> Record::values() const {
+  if (!row_) return {};
+  return {row_->values(), size()};
 }
 
 Value* Record::ownValues() {
-  // A query's row counts its whole block here, so it is copied even when no
-  // other Record shares the row itself; rows are small.
-  if (values_.use_count() > 1) {
-    auto own = std::make_shared<Value[]>(size());
-    std::copy_n(values_.get(), size(), own.get());
-    values_ = std::move(own);
+  // A query's row shares its block with the other rows, so it is copied
+  // even when no other Record holds the row itself; rows are small.
+  if (!row_->block->single || row_->block->refs.load(std::memory_order_acquire) > 1) {
+    detail::Row* own = detail::RowBlock::singleRow(row_->block->columns, row_->values(), size());
+    row_->block->release();
+    row_ = own;
   }
-  return values_.get();
+  return row_->values();
 }
 
 void Record::set(std::string column, Value value) {
@@ -54,19 +58,20 @@ void Record::set(std::string column, Value value) {
 }
 
 void Record::append(std::string column, Value value) {
-  const size_t n = size();
+  auto names = std::make_shared<Columns>(columns());
+  names->push_back(std::move(column));
   // Copies, never moves: a query's values may point into its block.
-  auto grown = std::make_shared<Value[]>(n + 1);
-  std::copy_n(values_.get(), n, grown.get());
-  grown[n] = std::move(value);
-  ownColumns().push_back(std::move(column));
-  values_ = std::move(grown);
+  detail::Row* grown = detail::RowBlock::singleRow(std::move(names), values().data(), size());
+  new (grown->values() + size()) Value(std::move(value));
+  ++grown->block->valueCount;
+  if (row_) row_->block->release();
+  row_ = grown;
 }
 
 const Value* Record::find(std::string_view column) const {
   const Columns& names = columns();
   for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] == column) return &values_[i];
+    if (names[i] == column) return &row_->values()[i];
   return nullptr;
 }
 
@@ -76,7 +81,7 @@ Value Record::get(std::string_view column) const {
 }
 
 bool Record::operator==(const Record& other) const {
-  if (!(columns_ == other.columns_ || columns() == other.columns())) return false;
+  if (!(row_ == other.row_ || columns() == other.columns())) return false;
   return std::equal(values().begin(), values().end(), other.values().begin(), other.values().end());
 }
 
@@ -85,7 +90,7 @@ std::string Record::debugString() const {
   const Columns& names = columns();
   for (size_t i = 0; i < names.size(); ++i) {
     if (i) out += ", ";
-    out += names[i] + ": " + values_[i].debugString();
+    out += names[i] + ": " + row_->values()[i].debugString();
   }
   return out + "}";
 }

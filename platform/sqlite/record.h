@@ -9,9 +9,9 @@
 //
 // The rows of one query share one list of column names, and their values sit
 // in the query's row blocks (row_blocks.h), so a row costs its values and
-// little more. Copies of a Record share its values. Changing a Record (set,
-// append) gives it values, and for append a list of names, of its own first;
-// the other rows and copies keep theirs.
+// little more; a Record itself is one pointer. Copies of a Record share its
+// values. Changing a Record (set, append) gives it values, and for append a
+// list of names, of its own first; the other rows and copies keep theirs.
 
 #include <cstddef>
 #include <initializer_list>
@@ -27,6 +27,10 @@
 
 namespace sqlite {
 
+namespace detail {
+struct Row;
+}
+
 class Record {
  public:
   using Columns = std::vector<std::string>;
@@ -35,10 +39,13 @@ class Record {
 
   Record() = default;
   Record(std::initializer_list<std::pair<std::string, Value>> entries);
-  // A row of a query: `values[i]` is the value of column `(*columns)[i]`,
-  // one per column. The list is shared with the other rows and must not
-  // change once it is; the values belong to this row alone.
-  Record(std::shared_ptr<Columns> columns, std::shared_ptr<Value[]> values);
+  Record(const Record& other) noexcept;
+  Record(Record&& other) noexcept : row_(other.row_) { other.row_ = nullptr; }
+  Record& operator=(Record other) noexcept {
+    std::swap(row_, other.row_);
+    return *this;
+  }
+  ~Record();
 
   // Replaces the value of the first column of that name, or appends one.
   void set(std::string column, Value value);
@@ -51,7 +58,7 @@ class Record {
   bool contains(std::string_view column) const { return find(column) != nullptr; }
 
   const Columns& columns() const;
-  std::span<const Value> values() const { return {values_.get(), size()}; }
+  std::span<const Value> values() const;
   size_t size() const { return columns().size(); }
   bool empty() const { return size() == 0; }
 
@@ -61,7 +68,7 @@ class Record {
     using difference_type = std::ptrdiff_t;
     Iterator() = default;
     Iterator(const Record* record, size_t index) : record_(record), index_(index) {}
-    Entry operator*() const { return {record_->columns()[index_], record_->values_[index_]}; }
+    Entry operator*() const { return {record_->columns()[index_], record_->values()[index_]}; }
     Iterator& operator++() {
       ++index_;
       return *this;
@@ -85,12 +92,13 @@ class Record {
   std::string debugString() const;
 
  private:
-  Columns& ownColumns();
-  // The values, made this Record's alone first when a copy shares them.
+  friend class RowBlocks;
+  // Adopts one count of the row's block.
+  explicit Record(detail::Row* row) noexcept : row_(row) {}
+  // The values, made this Record's alone first when others share them.
   Value* ownValues();
 
-  std::shared_ptr<Columns> columns_;
-  std::shared_ptr<Value[]> values_;
+  detail::Row* row_ = nullptr;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Record& r) { return out << r.debugString(); }

@@ -10,6 +10,7 @@ namespace sqlite::capi {
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 using Destructor = void (*)(void*);
 // SQLITE_TRANSIENT: SQLite copies the bound bytes before the bind returns.
@@ -64,6 +65,15 @@ struct Api {
   const unsigned char* (*column_text)(sqlite3_stmt*, int);
   const void* (*column_blob)(sqlite3_stmt*, int);
   int (*column_bytes)(sqlite3_stmt*, int);
+  // A column's value, read with the value_ functions: one call per column
+  // instead of one per question (type, content, size).
+  sqlite3_value* (*column_value)(sqlite3_stmt*, int);
+  int (*value_type)(sqlite3_value*);
+  int64_t (*value_int64)(sqlite3_value*);
+  double (*value_double)(sqlite3_value*);
+  const unsigned char* (*value_text)(sqlite3_value*);
+  const void* (*value_blob)(sqlite3_value*);
+  int (*value_bytes)(sqlite3_value*);
 
   int (*changes)(sqlite3*);
   int64_t (*last_insert_rowid)(sqlite3*);

@@ -160,8 +160,9 @@ SqliteConnection::Outcome SqliteConnection::run(const std::string& sql, const st
           break;
       }
     }
-    outcome.rows.push_back(blocks.finishRow());
+    blocks.finishRow();
   }
+  outcome.rows = blocks.takeRows();
   outcome.changes = api_.changes(db_);
   outcome.lastInsertRowId = api_.last_insert_rowid(db_);
   return outcome;

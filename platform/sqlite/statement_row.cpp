@@ -3,28 +3,30 @@
 namespace sqlite {
 
 StatementRow::Cell StatementRow::at(size_t column) const {
-  const int c = static_cast<int>(column);
+  // The value SQLite hands out here is unprotected: read only on the thread
+  // that steps the statement, before the next step, as here.
+  capi::sqlite3_value* value = api_.column_value(stmt_, static_cast<int>(column));
   Cell cell;
-  switch (api_.column_type(stmt_, c)) {
+  switch (api_.value_type(value)) {
     case capi::kInteger:
       cell.type = Value::Type::Integer;
-      cell.integer = api_.column_int64(stmt_, c);
+      cell.integer = api_.value_int64(value);
       break;
     case capi::kFloat:
       cell.type = Value::Type::Real;
-      cell.real = api_.column_double(stmt_, c);
+      cell.real = api_.value_double(value);
       break;
     case capi::kText: {
       cell.type = Value::Type::Text;
       // The pointer first, then the size (SQLite's documented order).
-      const auto* text = reinterpret_cast<const char*>(api_.column_text(stmt_, c));
-      cell.stored = {text ? text : "", static_cast<size_t>(api_.column_bytes(stmt_, c))};
+      const auto* text = reinterpret_cast<const char*>(api_.value_text(value));
+      cell.stored = {text ? text : "", static_cast<size_t>(api_.value_bytes(value))};
       break;
     }
     case capi::kBlob: {
       cell.type = Value::Type::Bytes;
-      const auto* bytes = static_cast<const char*>(api_.column_blob(stmt_, c));
-      cell.stored = {bytes ? bytes : "", static_cast<size_t>(api_.column_bytes(stmt_, c))};
+      const auto* bytes = static_cast<const char*>(api_.value_blob(value));
+      cell.stored = {bytes ? bytes : "", static_cast<size_t>(api_.value_bytes(value))};
       break;
     }
     default:

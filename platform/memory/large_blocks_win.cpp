@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "platform/sqlite/large_block_memory.h"
+#include "platform/memory/large_blocks.h"
 
-namespace sqlite {
+namespace memory {
 
 // Large pages on Windows need a privilege a user does not have by default,
 // so these are ordinary committed pages.
@@ -18,4 +18,4 @@ void detail::unmapLargeBlock(void* block) noexcept {
   VirtualFree(block, 0, MEM_RELEASE);
 }
 
-}  // namespace sqlite
+}  // namespace memory

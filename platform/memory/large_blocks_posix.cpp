@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/sqlite/large_block_memory.h"
+#include "platform/memory/large_blocks.h"
 
-namespace sqlite {
+namespace memory {
 
 void* detail::mapLargeBlock() {
   // Twice the size, then the unaligned ends are given back: a transparent
@@ -30,4 +30,4 @@ void detail::unmapLargeBlock(void* block) noexcept {
   munmap(block, kLargeBlockBytes);
 }
 
-}  // namespace sqlite
+}  // namespace memory

@@ -1,14 +1,14 @@
 #pragma once
-// Memory for the large blocks that hold a query's rows: taken from the
-// system directly, in whole pages, and backed by large pages where the
-// system offers them without asking. A large read fills megabytes of fresh
-// memory; faulting that in a small page at a time costs more than reading
-// the rows from SQLite (measured: 16 MiB took 60 to 80 ms in small pages,
-// 1 ms in 2 MiB ones).
+// Memory for large blocks of data built at once (a query's rows, the text
+// of an export): taken from the system directly, in whole pages, and backed
+// by large pages where the system offers them without asking. Such data
+// fills megabytes of fresh memory; faulting that in a small page at a time
+// costs more than reading the rows from SQLite (measured: 16 MiB took 60 to
+// 80 ms in small pages, 1 ms in 2 MiB ones).
 
 #include <cstddef>
 
-namespace sqlite {
+namespace memory {
 
 // The size every large block has.
 inline constexpr size_t kLargeBlockBytes = size_t{2} << 20;
@@ -24,9 +24,9 @@ void freeLargeBlock(void* block) noexcept;
 size_t largeBlockBytesInUse();
 
 namespace detail {
-// The system's part of the above (large_block_memory_<system>.cpp).
+// The system's part of the above (large_blocks_<system>.cpp).
 void* mapLargeBlock();
 void unmapLargeBlock(void* block) noexcept;
 }  // namespace detail
 
-}  // namespace sqlite
+}  // namespace memory

@@ -1,10 +1,10 @@
-#include "platform/sqlite/large_block_memory.h"
+#include "platform/memory/large_blocks.h"
 
 #include <atomic>
 #include <mutex>
 #include <vector>
 
-namespace sqlite {
+namespace memory {
 
 namespace {
 
@@ -60,4 +60,4 @@ void freeLargeBlock(void* block) noexcept {
 
 size_t largeBlockBytesInUse() { return bytesInUse; }
 
-}  // namespace sqlite
+}  // namespace memory

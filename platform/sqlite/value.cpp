@@ -7,13 +7,7 @@
 
 namespace sqlite {
 
-void Value::assign(Kind kind, const char* data, size_t size) {
-  if (size <= kShortCapacity) {
-    if (size) std::memcpy(raw_, data, size);
-    shortSize_ = static_cast<uint8_t>(size);
-    kind_ = kind;
-    return;
-  }
+void Value::assignLong(Kind kind, const char* data, size_t size) {
   // SQLite's own limit on a value is below this.
   if (size > std::numeric_limits<uint32_t>::max()) throw std::length_error("sqlite::Value: a value of over 4 GiB");
   char* block = new char[size];
@@ -21,14 +15,6 @@ void Value::assign(Kind kind, const char* data, size_t size) {
   put(block);
   put(static_cast<uint32_t>(size), sizeof(char*));
   kind_ = kind == Kind::ShortText ? Kind::LongText : Kind::LongBytes;
-}
-
-Value Value::held(bool text, const char* data, size_t size) noexcept {
-  Value v;
-  v.put(data);
-  v.put(static_cast<uint32_t>(size), sizeof(char*));
-  v.kind_ = text ? Kind::HeldText : Kind::HeldBytes;
-  return v;
 }
 
 void Value::release() noexcept {
@@ -50,11 +36,6 @@ Value::Value(const Value& other) {
     shortSize_ = other.shortSize_;
     kind_ = other.kind_;
   }
-}
-
-Value::Value(Value&& other) noexcept : shortSize_(other.shortSize_), kind_(other.kind_) {
-  std::memcpy(raw_, other.raw_, sizeof raw_);
-  other.kind_ = Kind::Null;  // the heap block, if any, is ours now
 }
 
 Value& Value::operator=(const Value& other) {

@@ -43,7 +43,10 @@ class Value {
   Value(const sqlite::Bytes& v) { assign(Kind::ShortBytes, reinterpret_cast<const char*>(v.data()), v.size()); }
 
   Value(const Value& other);
-  Value(Value&& other) noexcept;
+  Value(Value&& other) noexcept : shortSize_(other.shortSize_), kind_(other.kind_) {
+    std::memcpy(raw_, other.raw_, sizeof raw_);
+    other.kind_ = Kind::Null;  // the heap block, if any, is ours now
+  }
   Value& operator=(const Value& other);
   Value& operator=(Value&& other) noexcept;
   ~Value() {
@@ -77,10 +80,23 @@ class Value {
   // value and everything moved out of it: only a row block makes these, and
   // it never lets one be moved out.
   friend class RowBlocks;
-  static Value held(bool text, const char* data, size_t size) noexcept;
+  static Value held(bool text, const char* data, size_t size) noexcept {
+    Value v;
+    v.put(data);
+    v.put(static_cast<uint32_t>(size), sizeof(char*));
+    v.kind_ = text ? Kind::HeldText : Kind::HeldBytes;
+    return v;
+  }
 
-  // `kind` is ShortText or ShortBytes; becomes the Long one when `size` does not fit.
-  void assign(Kind kind, const char* data, size_t size);
+  // `kind` is ShortText or ShortBytes; becomes the Long one when `size` does
+  // not fit. The short case is inline: a table read whole is mostly that.
+  void assign(Kind kind, const char* data, size_t size) {
+    if (size > kShortCapacity) return assignLong(kind, data, size);
+    if (size) std::memcpy(raw_, data, size);
+    shortSize_ = static_cast<uint8_t>(size);
+    kind_ = kind;
+  }
+  void assignLong(Kind kind, const char* data, size_t size);
   void release() noexcept;
   bool isLong() const { return kind_ == Kind::LongText || kind_ == Kind::LongBytes; }
   bool isHeld() const { return kind_ == Kind::HeldText || kind_ == Kind::HeldBytes; }

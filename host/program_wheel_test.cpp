@@ -3,11 +3,12 @@
 // and what the screen shows: a quick spin of ten notches ends where ten
 // single notches end, and it is drawn at once, not notch by notch.
 //
-// The program runs in a network namespace of its own (scripts/wine-netns-exec
-// runs this test program there, with a Wine server and a display of its
-// own): the panel finder broadcasts, and the answers it lists are sent here
-// on loopback. The display is this test's alone, so pictures read from the
-// screen show only the program.
+// The program runs in a network namespace of its own (as a DESKTOP test,
+// this test program runs there, with a Wine server and a display of its
+// own, through scripts/wine-own-prefix --netns): the panel finder
+// broadcasts, and the answers it lists are sent here on loopback. The
+// display is this test's alone, so pictures read from the screen show only
+// the program.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cwchar>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "host/program_test_support.h"
+#include "platform/dialogs/dialog_windows_test_support.h"
 #include "platform/engine/engine_test_support.h"
 #include "platform/sqlite/binding.h"
 #include "platform/sqlite/sqlite_connection.h"
@@ -267,34 +268,13 @@ std::optional<POINT> findInBar(const Picture& view, bool (*match)(uint32_t)) {
   return POINT{static_cast<LONG>(sumX / count), static_cast<LONG>(sumY / count)};
 }
 
-// The program's visible dialog window, or null.
-HWND DialogOf(DWORD processId) {
-  std::pair<DWORD, HWND> found{processId, nullptr};
-  EnumWindows(
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        auto* found = reinterpret_cast<std::pair<DWORD, HWND>*>(param);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(hwnd, &pid);
-        wchar_t cls[32] = {};
-        GetClassNameW(hwnd, cls, 32);
-        if (pid != found->first || !IsWindowVisible(hwnd) || wcscmp(cls, L"#32770") != 0) return TRUE;
-        found->second = hwnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found.second;
-}
-
 bool selectFileRed(uint32_t p) { return red(p) > 200 && green(p) < 110 && blue(p) < 100; }
 
 TEST_F(ProgramWheel, AQuickSpinScrollsTheRecordListAsFarAsTenSingleNotches) {
   const std::optional<POINT> selectFile = findInBar(settled(wholeView()), selectFileRed);
   ASSERT_TRUE(selectFile.has_value()) << "no red \"Select file\" in the bar";
   click(*selectFile);
-  HWND dialog = nullptr;
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!(dialog = DialogOf(program_.id())) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(milliseconds(100));
+  HWND dialog = dialogs::test::waitForDialogOf(program_.id(), kPatience);
   ASSERT_NE(dialog, nullptr) << "the file dialog did not open\n" << program_.output();
   HWND name = GetDlgItem(dialog, 0x47C);  // the file-name box
   if (!name) name = GetDlgItem(dialog, 0x480);
@@ -318,7 +298,7 @@ TEST_F(ProgramWheel, AQuickSpinScrollsThePanelFindersListAsFarAsTenSingleNotches
   // The panel finder broadcasts once it is open: only where that stays in
   // a namespace of this test's own.
   ASSERT_NE(std::getenv("TOLVEN_OWN_NETWORK_NAMESPACE"), nullptr)
-      << "runs only through scripts/wine-netns-exec, in a network namespace of its own";
+      << "runs only through scripts/wine-own-prefix --netns, in a network namespace of its own";
   // "Panel Finder", the last of the bar's buttons: its right end is the
   // rightmost bright text of the bar.
   const Picture view = settled(wholeView());

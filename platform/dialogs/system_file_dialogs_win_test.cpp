@@ -10,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/dialogs/dialog_windows_test_support.h"
 #include "platform/dialogs/file_dialog.h"
 
 namespace {
@@ -21,35 +22,7 @@ constexpr int kFileNameCombo = 0x47C;  // cmb13, the file-name box of explorer d
 constexpr int kFileNameEdit = 0x480;   // edt1, in older templates
 constexpr int kFileTypeCombo = 0x470;  // cmb1
 
-// The visible dialog windows of this process.
-std::vector<HWND> ownDialogs() {
-  std::vector<HWND> found;
-  EnumWindows(
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(hwnd, &pid);
-        wchar_t cls[32] = {};
-        GetClassNameW(hwnd, cls, 32);
-        if (pid == GetCurrentProcessId() && IsWindowVisible(hwnd) && wcscmp(cls, L"#32770") == 0)
-          reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
-HWND findOwnDialog() {
-  auto dialogs = ownDialogs();
-  return dialogs.empty() ? nullptr : dialogs.front();
-}
-
-HWND waitForDialog() {
-  for (int i = 0; i < 600; ++i) {
-    if (HWND dialog = findOwnDialog()) return dialog;
-    Sleep(50);
-  }
-  return nullptr;
-}
+HWND waitForDialog() { return dialogs::test::waitForDialogOf(GetCurrentProcessId()); }
 
 void waitUntilGone(HWND dialog) {
   for (int i = 0; i < 200 && IsWindow(dialog); ++i) Sleep(50);
@@ -166,7 +139,7 @@ TEST_F(Win32Dialogs, SeveralOpenFileDialogsCanBeOpenAtOnceAndEachAnswersForItsel
   std::atomic<bool> bothOpen{false};
   std::thread user([&] {
     std::vector<HWND> open;
-    for (int i = 0; i < 600 && open.size() < 2; ++i, Sleep(50)) open = ownDialogs();
+    for (int i = 0; i < 600 && open.size() < 2; ++i, Sleep(50)) open = dialogs::test::visibleDialogsOf(GetCurrentProcessId());
     if (open.size() < 2) return;
     bothOpen = true;
     // The first one found gets a file, the other is cancelled.

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/dialogs/dialog_windows_test_support.h"
 #include "platform/engine/app_abi.h"
 
 #include "platform/engine/engine_client.h"
@@ -314,26 +315,6 @@ class QueueProbe {
   std::atomic<bool> arrived_{false};
 };
 
-HWND waitForOwnDialog() {
-  for (int i = 0; i < 600; ++i) {
-    HWND found = nullptr;
-    EnumWindows(
-        [](HWND hwnd, LPARAM out) -> BOOL {
-          DWORD pid = 0;
-          GetWindowThreadProcessId(hwnd, &pid);
-          wchar_t cls[32] = {};
-          GetClassNameW(hwnd, cls, 32);
-          if (pid != GetCurrentProcessId() || !IsWindowVisible(hwnd) || wcscmp(cls, L"#32770") != 0) return TRUE;
-          *reinterpret_cast<HWND*>(out) = hwnd;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    if (found) return found;
-    Sleep(50);
-  }
-  return nullptr;
-}
-
 TEST_F(EngineView, WhileTheAppsFolderDialogIsOpenItsTasksWaitAndClicksReachNoHandler) {
   start();
   ASSERT_TRUE(waitFor("frame"));
@@ -342,7 +323,7 @@ TEST_F(EngineView, WhileTheAppsFolderDialogIsOpenItsTasksWaitAndClicksReachNoHan
   QueueProbe probe(dir_.appLibrary());
   std::atomic<int> mainEnabled{-1};
   std::thread user([&] {
-    HWND dialog = waitForOwnDialog();
+    HWND dialog = dialogs::test::waitForDialogOf(GetCurrentProcessId());
     if (!dialog) return;
     mainEnabled = IsWindowEnabled(host_) ? 1 : 0;
     // A task posted to the app from a worker, a click on the view, then the

@@ -1,14 +1,18 @@
 // Start-up to the first visible window: the program beside Wine's Notepad,
 // started alternately by this process, timed in the same run.
 //
-//   startup_bench.exe [--runs N] PROGRAM.exe
+//   startup_bench.exe [--runs N] PROGRAM.exe [ANOTHER.exe...]
 //
 // Each start is timed from just before CreateProcess to the moment a visible
 // top-level window of the new process exists (EnumWindows, polled every
 // millisecond): what a user sees as "the window is there". The program shows
 // its window only once its first frame is drawn into it, so its time includes
 // that frame; Notepad paints after it is shown, so its time is a little
-// flattering. The process is ended as soon as its window shows.
+// flattering. The process is ended as soon as its window shows, seconds
+// before the panel finder could send anything. Watched from inside Wine, not
+// from X: Wine maps a window on the display as it is shown, and polling
+// here costs a server call a millisecond instead of an X client started per
+// look, which would compete with the start it measures.
 //
 // One untimed start of each comes first (the file cache, Wine's own DLLs);
 // then N starts of each, alternating, and the medians are compared.
@@ -28,9 +32,8 @@
 
 namespace {
 
-// Far below the panel finder's first broadcast; a start that takes longer
-// counts as failed.
-constexpr DWORD kGiveUpAfterMs = 4000;
+// A start that shows no window by then counts as failed.
+constexpr DWORD kGiveUpAfterMs = 10000;
 
 double nowMs() {
   static const double ticksPerMs = [] {
@@ -136,56 +139,85 @@ std::string narrow(const std::wstring& text) {
 
 int wmain(int argc, wchar_t** argv) {
   int runs = 7;
-  std::wstring program;
+  struct Subject {
+    std::wstring path;
+    std::vector<double> times;
+  };
+  std::vector<Subject> subjects;
   for (int i = 1; i < argc; ++i) {
     const std::wstring argument = argv[i];
     if (argument == L"--runs" && i + 1 < argc) {
       runs = std::max(1, _wtoi(argv[++i]));
     } else {
-      program = argument;
+      subjects.push_back({argument, {}});
     }
   }
-  if (program.empty()) {
-    std::fprintf(stderr, "usage: startup_bench.exe [--runs N] PROGRAM.exe\n");
+  // Set by bench/startup_bench once this runs inside the network namespace
+  // it made, with the Wine server started there.
+  if (!GetEnvironmentVariableW(L"TOLVEN_OWN_NETWORK_NAMESPACE", nullptr, 0)) {
+    std::fprintf(stderr, "startup_bench.exe: run it through bench/startup_bench (a network namespace of its own)\n");
     return 2;
   }
+  if (subjects.empty()) {
+    std::fprintf(stderr, "usage: startup_bench.exe [--runs N] PROGRAM.exe [ANOTHER.exe...]\n");
+    return 2;
+  }
+  // Several programs (a build before and after a change, say) are started in
+  // turn in the same rounds, each compared with the same Notepad.
+  const size_t programs = subjects.size();
   wchar_t system[MAX_PATH];
   GetSystemDirectoryW(system, MAX_PATH);
-  const std::wstring notepad = std::wstring(system) + L"\\notepad.exe";
+  subjects.push_back({std::wstring(system) + L"\\notepad.exe", {}});
 
-  struct Subject {
-    std::wstring path;
-    std::vector<double> times;
-  };
-  Subject ours{program, {}}, reference{notepad, {}};
   std::string why;
   for (int round = 0; round <= runs; ++round) {
-    for (Subject* subject : {&ours, &reference}) {
-      std::optional<double> time = timeToWindow(subject->path, folderOf(subject->path), why);
+    for (Subject& subject : subjects) {
+      std::optional<double> time = timeToWindow(subject.path, folderOf(subject.path), why);
       if (!time) {
-        std::fprintf(stderr, "startup_bench: %s: %s\n", narrow(subject->path).c_str(), why.c_str());
+        std::fprintf(stderr, "startup_bench: %s: %s\n", narrow(subject.path).c_str(), why.c_str());
         return 1;
       }
-      if (round > 0) subject->times.push_back(*time);  // round 0 warms up
+      if (round > 0) subject.times.push_back(*time);  // round 0 warms up
     }
   }
 
-  const double oursMs = median(ours.times), referenceMs = median(reference.times);
-  const double ratio = oursMs / referenceMs, goal = 1.5;
-  const std::string what = "start to first visible window";
-  const std::string oursText = fixed(oursMs, 0) + " ms";
-  const std::string referenceText = "Wine's Notepad: " + fixed(referenceMs, 0) + " ms";
-  auto pad = [](std::string s, size_t w) { return s + std::string(w > s.size() ? w - s.size() + 2 : 2, ' '); };
-  const size_t w0 = what.size(), w1 = std::max<size_t>(12, oursText.size()), w2 = referenceText.size();
+  const Subject& notepad = subjects.back();
+  const double referenceMs = median(notepad.times), goal = 1.5;
+  struct Row {
+    std::string what, ours, reference;
+    double ratio;
+  };
+  std::vector<Row> rows;
   std::printf("%d starts of each, alternating, after one untimed start of each; medians\n", runs);
-  std::printf("  this program (ms):   %s\n", list(ours.times).c_str());
-  std::printf("  Wine's Notepad (ms): %s\n\n", list(reference.times).c_str());
+  for (size_t i = 0; i < programs; ++i) {
+    const double oursMs = median(subjects[i].times);
+    std::string what = "start to first visible window";
+    if (programs > 1) what += " (" + std::to_string(i + 1) + ")";
+    rows.push_back({what, fixed(oursMs, 0) + " ms", "Wine's Notepad: " + fixed(referenceMs, 0) + " ms",
+                    oursMs / referenceMs});
+    std::printf("  %s (ms): %s\n", programs > 1 ? narrow(subjects[i].path).c_str() : "this program",
+                list(subjects[i].times).c_str());
+  }
+  std::printf("  Wine's Notepad (ms): %s\n\n", list(notepad.times).c_str());
+
+  size_t w0 = 4, w1 = 12, w2 = 9;
+  for (const Row& row : rows) {
+    w0 = std::max(w0, row.what.size());
+    w1 = std::max(w1, row.ours.size());
+    w2 = std::max(w2, row.reference.size());
+  }
+  auto pad = [](std::string s, size_t w) { return s + std::string(w - s.size() + 2, ' '); };
   std::printf("%s%s%sratio    goal    met\n", pad("what", w0).c_str(), pad("this program", w1).c_str(),
               pad("reference", w2).c_str());
-  std::printf("%s%s%s%s%s%s\n", pad(what, w0).c_str(), pad(oursText, w1).c_str(), pad(referenceText, w2).c_str(),
-              pad(fixed(ratio, 2) + "x", 7).c_str(), pad("<= " + fixed(goal, 1) + "x", 6).c_str(),
-              ratio <= goal ? "yes" : "NO");
-  std::printf("%s\n", ratio <= goal ? "every goal met" : "some goals not met");
+  bool all = true;
+  for (const Row& row : rows) {
+    const bool met = row.ratio <= goal;
+    all = all && met;
+    std::printf("%s%s%s%s%s%s\n", pad(row.what, w0).c_str(), pad(row.ours, w1).c_str(), pad(row.reference, w2).c_str(),
+                pad(fixed(row.ratio, 2) + "x", 7).c_str(), pad("<= " + fixed(goal, 1) + "x", 6).c_str(),
+                met ? "yes" : "NO");
+  }
+  std::printf("%s\n", all ? "every goal met" : "some goals not met");
   std::fflush(stdout);
   return 0;
 }

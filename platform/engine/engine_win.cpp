@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 #include "platform/engine/dpi_win.h"
@@ -128,26 +129,48 @@ bool TmEngine_::start(int width, int height, std::string& error) {
   }
   engine::AssetManifest manifest;
   if (!engine::checkAssetDirectory(assetsPath_, manifest, error) ||
-      !engine::readTextData(icuDataPath_, textData_, error) || !text_.init(textData_, error)) {
+      !engine::readTextData(icuDataPath_, textData_, error)) {
     return false;
   }
+  // The longest step of the start by far is the renderer's device (under
+  // Wine the whole 3D stack). The text system (the system's fonts) and the
+  // app library are made ready on a thread of their own meanwhile; nothing
+  // here touches them until the thread has ended. Refusals are reported in
+  // the order of the steps, the text system's and the library's first.
   engine::AppLibrary app;
-  if (!engine::loadAppLibrary(appLibraryPath_, entryPoint_, app, error)) return false;
-
+  std::string libraryError;
+  bool libraryReady = false;
+  std::thread preparing([&] {
+    libraryReady = text_.init(textData_, libraryError);
+    libraryReady = libraryReady && engine::loadAppLibrary(appLibraryPath_, entryPoint_, app, libraryError);
+  });
   tasks_ = std::make_unique<engine::TaskRunner>(*this);
   view_ = std::make_unique<engine::ViewWindow>(*this, width, height);
-  if (!tasks_->valid() || !view_->hwnd()) {
-    error = "cannot create the engine's windows (error " + std::to_string(GetLastError()) + ")";
+  const bool windowsMade = tasks_->valid() && view_->hwnd();
+  const DWORD windowsError = windowsMade ? 0 : GetLastError();
+  if (windowsMade) {
+    renderer_ = std::make_unique<engine::Renderer>(view_->hwnd(), text_);
+    if (renderer_->valid()) {
+      renderer_->setDpi(view_->dpi());
+      renderer_->prepare();
+    }
+  }
+  preparing.join();
+  if (!libraryReady) {
+    error = libraryError;
     stop();
     return false;
   }
-  renderer_ = std::make_unique<engine::Renderer>(view_->hwnd(), text_);
+  if (!windowsMade) {
+    error = "cannot create the engine's windows (error " + std::to_string(windowsError) + ")";
+    stop();
+    return false;
+  }
   if (!renderer_->valid()) {
     error = "Direct2D is not available";
     stop();
     return false;
   }
-  renderer_->setDpi(view_->dpi());
   app_ = app;
   link_ = new ApiLink;
   link_->engine = this;

@@ -4,9 +4,11 @@
 // Lifecycle (functions behind each transition):
 //   created   TmEngineCreate: paths resolved, nothing checked or loaded yet
 //   running   start() from TmViewControllerCreate: data directory checked,
-//             task runner, view, renderer made, the app library loaded and
-//             its entry called once on this thread; a refusal leaves the
-//             engine in `created`, still the caller's
+//             task runner, view, renderer made (its device ready), while
+//             the text system and the app library are made ready on a
+//             thread of start's own; then the app's entry called once on
+//             this thread; a refusal leaves the engine in `created`, still
+//             the caller's
 //   ended     the destructor (TmViewControllerDestroy / TmEngineDestroy):
 //             no app callback runs after it starts; calls the app still
 //             makes through its TmEngineApi (e.g. wakeUp from a worker that

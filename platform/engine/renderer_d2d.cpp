@@ -91,9 +91,19 @@ bool Renderer::draw(const OwnedDisplayList& list, HDC dc) {
   RECT client{};
   GetClientRect(window_, &client);
   if (client.right <= client.left || client.bottom <= client.top) return false;
-  if (FAILED(target_->BindDC(dc, &client))) {
-    discardDeviceResources();
+  const HRESULT hr = drawInto(list, dc, client);
+  if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) {
+    InvalidateRect(window_, nullptr, FALSE);  // drawn again with a new target
     return false;
+  }
+  return SUCCEEDED(hr);
+}
+
+HRESULT Renderer::drawInto(const OwnedDisplayList& list, HDC dc, const RECT& area) {
+  HRESULT hr = target_->BindDC(dc, &area);
+  if (FAILED(hr)) {
+    discardDeviceResources();
+    return hr;
   }
   target_->BeginDraw();
   target_->SetTransform(D2D1::Matrix3x2F::Identity());
@@ -101,14 +111,47 @@ bool Renderer::draw(const OwnedDisplayList& list, HDC dc) {
   // from the coverage masks (drawShape), not from Direct2D.
   target_->SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
   target_->Clear(colorOf(list.backgroundColor | 0xFF000000u));
-  drawItems(list, {0, 0, client.right - client.left, client.bottom - client.top});
-  const HRESULT hr = target_->EndDraw();
-  if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) {
-    discardDeviceResources();
-    InvalidateRect(window_, nullptr, FALSE);  // drawn again with a new target
-    return false;
+  drawItems(list, {0, 0, area.right - area.left, area.bottom - area.top});
+  hr = target_->EndDraw();
+  if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) discardDeviceResources();
+  return hr;
+}
+
+void Renderer::prepare() {
+  if (!ensureTarget()) return;
+  // A few pixels of memory of our own, never shown: the device pays its
+  // set-up here (under Wine the whole 3D stack, on a software GL a second)
+  // instead of in the first frame, and its first draws of each kind (a
+  // fill, a clip, a coverage mask) with it.
+  constexpr int kSide = 8;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = kSide;
+  info.bmiHeader.biHeight = -kSide;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = dc ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+  if (bitmap) {
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    const float side = static_cast<float>(kSide) * 96.0f / static_cast<float>(dpi_);
+    auto item = [&](uint32_t op) {
+      TmDrawItem drawn{};
+      drawn.op = op;
+      drawn.width = drawn.height = side;
+      drawn.radius = side / 3;
+      drawn.color = 0x80FFFFFFu;
+      return drawn;
+    };
+    OwnedDisplayList list;
+    list.items = {item(TM_DRAW_PUSH_CLIP), item(TM_DRAW_RECT), item(TM_DRAW_RRECT), item(TM_DRAW_POP_CLIP)};
+    drawInto(list, dc, RECT{0, 0, kSide, kSide});
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
   }
-  return SUCCEEDED(hr);
+  if (dc) DeleteDC(dc);
 }
 
 void Renderer::drawShape(const CoverageMask& mask, const D2D1_COLOR_F& color, const D2D1_MATRIX_3X2_F& transform) {

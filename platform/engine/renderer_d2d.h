@@ -8,8 +8,8 @@
 // own under Wine, which GDI neither shows reliably nor reads).
 // Coordinates stay in logical pixels: the render target's DPI is the
 // window's, so Direct2D scales to physical pixels. Device-dependent
-// resources (render target, brush) are made on first draw and made again
-// after D2DERR_RECREATE_TARGET; the factory lives as long as the renderer.
+// resources (render target, brush) are made by prepare (or the first draw)
+// and made again after D2DERR_RECREATE_TARGET; the factory lives as long as the renderer.
 //
 // Opacity multiplies the alpha of what is drawn inside it, and every clip
 // is the axis-aligned bounds of its rectangle: Wine's Direct2D draws no
@@ -55,9 +55,16 @@ class Renderer {
   // false when nothing could be drawn this time (device lost: the next draw
   // makes the target again).
   bool draw(const OwnedDisplayList& list, HDC dc);
+  // Makes the device-dependent resources and draws once into memory of its
+  // own, so that the first frame finds the device ready. Draws no text: the
+  // text system may still be in the making.
+  void prepare();
 
  private:
   bool ensureTarget();
+  // Binds the target to `area` of `dc` and draws the list; EndDraw's
+  // answer. A lost device is released, to be made again by the next draw.
+  HRESULT drawInto(const OwnedDisplayList& list, HDC dc, const RECT& area);
   void discardDeviceResources();
   void drawItems(const OwnedDisplayList& list, const PixelBox& view);
   // The mask in `color`, in device pixels; leaves `transform` in force.

@@ -343,8 +343,12 @@ TEST_F(EngineView, WhileTheAppsFolderDialogIsOpenItsTasksWaitAndClicksReachNoHan
   ASSERT_TRUE(closed) << appLog(dir_.appLibrary());
   ASSERT_TRUE(probe.arrived()) << "the dialog's loop never dispatched the probe";
 
-  const std::string& during = probe.logThen();
-  EXPECT_EQ(during, "tasks\ndialog open\n") << "the app ran inside its own dialog";
+  // From the tasks that open the dialog on: a focus change that reached the
+  // app before them (another program's window shown meanwhile) is not the
+  // dialog's.
+  const std::string& logThen = probe.logThen();
+  const std::string during = logThen.substr(std::min(logThen.find("tasks\n"), logThen.size()));
+  EXPECT_EQ(during, "tasks\ndialog open\n") << "the app ran inside its own dialog: " << logThen;
   EXPECT_EQ(mainEnabled, 0) << "the main window took input while the dialog was open";
   EXPECT_TRUE(IsWindowEnabled(host_));
   // The held wake-up runs once the dialog has closed; the click is gone.
@@ -354,7 +358,11 @@ TEST_F(EngineView, WhileTheAppsFolderDialogIsOpenItsTasksWaitAndClicksReachNoHan
     return closedAt != std::string::npos && log.find("tasks\n", closedAt) != std::string::npos;
   })) << appLog(dir_.appLibrary());
   pumpUntil([] { return false; }, std::chrono::milliseconds(200));
-  EXPECT_EQ(appLog(dir_.appLibrary()).find("pointer"), std::string::npos) << appLog(dir_.appLibrary());
+  // Neither half of the click; a move is the system's, for wherever the
+  // cursor stands once the dialog has gone.
+  const std::string log = appLog(dir_.appLibrary());
+  EXPECT_EQ(log.find("pointer " + std::to_string(TM_POINTER_DOWN) + " "), std::string::npos) << log;
+  EXPECT_EQ(log.find("pointer " + std::to_string(TM_POINTER_UP) + " "), std::string::npos) << log;
 }
 
 TEST_F(EngineView, IgnoresTheAppsLateCallsAfterTheEngineEnded) {

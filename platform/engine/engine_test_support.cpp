@@ -21,11 +21,17 @@ fs::path programFolder() {
 
 DataDirectory::DataDirectory() {
   static std::atomic<int> counter{0};
-  path_ = programFolder() / "engine-test-data" /
-          (std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++));
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);  // left by an earlier run whose process had the same id
-  fs::create_directories(path_ / kAssetDirectoryName);
+  // A process id is unique only among the processes of one Wine server, and
+  // tests run under several servers at once (DESKTOP cases have their own),
+  // all below the one program folder: a name is taken by creating it, and
+  // one that exists (another process's, or left by an earlier run) is
+  // passed over.
+  const fs::path parent = programFolder() / "engine-test-data";
+  fs::create_directories(parent);
+  do {
+    path_ = parent / (std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++));
+  } while (!fs::create_directory(path_));
+  fs::create_directory(path_ / kAssetDirectoryName);
   const fs::path generated = programFolder() / "data";
   fs::copy_file(generated / kIcuDataFileName, path_ / kIcuDataFileName);
   fs::copy_file(generated / kAssetDirectoryName / "manifest.txt", path_ / kAssetDirectoryName / "manifest.txt");

@@ -24,7 +24,7 @@ RowBlock* RowBlock::create(std::shared_ptr<Record::Columns> columns, size_t byte
 }
 
 Row* RowBlock::singleRow(std::shared_ptr<Record::Columns> columns, const Value* values, size_t count) {
-  const size_t bytes = sizeof(Row) + columns->size() * sizeof(Value);
+  const size_t bytes = bytesOfRow(columns->size());
   RowBlock* block = create(std::move(columns), bytes, true);
   Row* row = block->addRow();
   try {

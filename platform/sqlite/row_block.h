@@ -35,7 +35,9 @@ struct RowBlock {
   void release() noexcept {
     if (refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy();
   }
-  size_t rowBytes() const { return sizeof(Row) + columns->size() * sizeof(Value); }
+  // The bytes of one row of `columnCount` values, its header included.
+  static size_t bytesOfRow(size_t columnCount) { return sizeof(Row) + columnCount * sizeof(Value); }
+  size_t rowBytes() const { return bytesOfRow(columns->size()); }
   // A new row's header at the end of the rows; its values are made by the caller.
   Row* addRow();
 

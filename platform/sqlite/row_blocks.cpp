@@ -47,7 +47,7 @@ void RowBlocks::startBlock(size_t atLeast) {
 }
 
 void RowBlocks::startRow() {
-  const size_t rowBytes = sizeof(detail::Row) + columns_->size() * sizeof(Value);
+  const size_t rowBytes = detail::RowBlock::bytesOfRow(columns_->size());
   if (!block_ || block_->textsFrom - block_->used < rowBytes + kRowTextRoom) startBlock(rowBytes + kRowTextRoom);
   row_ = block_->addRow();
   added_ = 0;
@@ -89,12 +89,13 @@ void RowBlocks::finishRow() {
   block_->addRef();
   new (chunk.records + chunk.count) Record(row_);
   ++chunk.count;
-  ++finishedCount_;
 }
 
 std::vector<Record> RowBlocks::takeRows() {
+  size_t count = 0;
+  for (const Chunk& chunk : finished_) count += chunk.count;
   std::vector<Record> rows;
-  rows.reserve(finishedCount_);
+  rows.reserve(count);
   for (const Chunk& chunk : finished_)
     for (size_t i = 0; i < chunk.count; ++i) rows.push_back(std::move(chunk.records[i]));
   // What is left are moved-from Records, which the destructor ends.

@@ -60,7 +60,6 @@ class RowBlocks {
     size_t count;
   };
   std::vector<Chunk> finished_;
-  size_t finishedCount_ = 0;
 };
 
 }  // namespace sqlite

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/dib_win.h"
+
 namespace engine::test {
 
 namespace fs = std::filesystem;
@@ -112,15 +114,8 @@ std::vector<uint32_t> copyPixels(HDC source, int left, int top, int width, int h
   std::vector<uint32_t> pixels(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), 0);
   if (width <= 0 || height <= 0) return pixels;
   HDC memory = CreateCompatibleDC(source);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = createTopDownDib(source, width, height, &bits);
   HGDIOBJ old = SelectObject(memory, bitmap);
   BitBlt(memory, 0, 0, width, height, source, left, top, SRCCOPY);
   GdiFlush();

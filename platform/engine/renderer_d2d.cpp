@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/engine/dib_win.h"
 #include "platform/engine/shape_raster.h"
 #include "platform/engine/text_system_dwrite.h"
 
@@ -124,16 +125,9 @@ void Renderer::prepare() {
   // instead of in the first frame, and its first draws of each kind (a
   // fill, a clip, a coverage mask) with it.
   constexpr int kSide = 8;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = kSide;
-  info.bmiHeader.biHeight = -kSide;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = dc ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+  HBITMAP bitmap = dc ? createTopDownDib(dc, kSide, kSide, &bits) : nullptr;
   if (bitmap) {
     HGDIOBJ previous = SelectObject(dc, bitmap);
     const float side = static_cast<float>(kSide) * 96.0f / static_cast<float>(dpi_);

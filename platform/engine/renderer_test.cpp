@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "platform/engine/dib_win.h"
 #include "platform/engine/text_system_dwrite.h"
 
 namespace engine {
@@ -31,14 +32,7 @@ class RendererTarget {
     window_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
     dc_ = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    bitmap_ = engine::createTopDownDib(dc_, kWidth, kHeight, &bits_);
     old_ = SelectObject(dc_, bitmap_);
   }
   ~RendererTarget() {
